@@ -1,0 +1,27 @@
+// lobrix-cli: the engine in batch mode. Each subcommand is a function that
+// gets the program folder and its own arguments and returns the exit status.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "base/program_folder.h"
+
+namespace lobrix::cli {
+
+struct Command {
+  const char* name;
+  const char* usage;  // one line shown by --help
+  int (*run)(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err);
+};
+
+// The commands, registered by the files that implement them.
+std::vector<Command>& Registry();
+
+struct Register {
+  explicit Register(Command c) { Registry().push_back(c); }
+};
+
+}  // namespace lobrix::cli

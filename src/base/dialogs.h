@@ -1,0 +1,39 @@
+// The Dialogs port: every message box, question, input box, list pick and
+// folder pick the program shows goes through it. The Qt front end shows real
+// dialogs; tests use ScriptedDialogs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lobrix {
+
+enum class Answer { Yes, No, Cancel, Ok };
+
+enum class QuestionButtons { YesNo, YesNoCancel, OkCancel };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A message with an OK button. An empty title shows the program's name.
+  virtual void Message(const std::string& text, const std::string& title = {}) = 0;
+
+  // A question; `defaultAnswer` is the button Enter presses.
+  virtual Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
+                          Answer defaultAnswer) = 0;
+
+  // An input box; nullopt when cancelled.
+  virtual std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                           const std::string& defaultText) = 0;
+
+  // A pick from a list; the index of the chosen entry, nullopt when cancelled.
+  virtual std::optional<int> PickFromList(const std::string& prompt, const std::string& title,
+                                          const std::vector<std::string>& entries) = 0;
+
+  // A folder pick; nullopt when cancelled.
+  virtual std::optional<std::string> PickFolder(const std::string& prompt, const std::string& startFolder) = 0;
+};
+
+}  // namespace lobrix

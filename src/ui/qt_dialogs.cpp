@@ -1,0 +1,83 @@
+#include "ui/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace lobrix::ui {
+
+namespace {
+
+QString Q(const std::string& s) {
+  // Texts of the program use CR for line breaks inside messages.
+  QString q = QString::fromStdString(s);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q;
+}
+
+QString Title(const std::string& title) { return title.empty() ? QStringLiteral("Lobrix") : Q(title); }
+
+QMessageBox::StandardButton ToButton(Answer a) {
+  switch (a) {
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Ok: return QMessageBox::Ok;
+  }
+  return QMessageBox::NoButton;
+}
+
+}  // namespace
+
+void QtDialogs::Message(const std::string& text, const std::string& title) {
+  QMessageBox box(QMessageBox::NoIcon, Title(title), Q(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+Answer QtDialogs::Question(const std::string& text, const std::string& title, QuestionButtons buttons,
+                           Answer defaultAnswer) {
+  QMessageBox::StandardButtons set;
+  switch (buttons) {
+    case QuestionButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case QuestionButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case QuestionButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+  }
+  QMessageBox box(QMessageBox::Question, Title(title), Q(text), set, parent_);
+  box.setDefaultButton(ToButton(defaultAnswer));
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return buttons == QuestionButtons::YesNo ? Answer::No : Answer::Cancel;
+  }
+}
+
+std::optional<std::string> QtDialogs::Input(const std::string& prompt, const std::string& title,
+                                            const std::string& defaultText) {
+  bool ok = false;
+  QString s = QInputDialog::getText(parent_, Title(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+  if (!ok) return std::nullopt;
+  return s.toStdString();
+}
+
+std::optional<int> QtDialogs::PickFromList(const std::string& prompt, const std::string& title,
+                                           const std::vector<std::string>& entries) {
+  QStringList items;
+  for (const auto& e : entries) items << Q(e);
+  bool ok = false;
+  QString s = QInputDialog::getItem(parent_, Title(title), Q(prompt), items, 0, false, &ok);
+  if (!ok) return std::nullopt;
+  int i = static_cast<int>(items.indexOf(s));
+  if (i < 0) return std::nullopt;
+  return i;
+}
+
+std::optional<std::string> QtDialogs::PickFolder(const std::string& prompt, const std::string& startFolder) {
+  QString dir = QFileDialog::getExistingDirectory(parent_, Q(prompt), Q(startFolder));
+  if (dir.isEmpty()) return std::nullopt;
+  return dir.toStdString();
+}
+
+}  // namespace lobrix::ui

@@ -78,6 +78,8 @@ std::string PopulateProgramFolder(const std::string& root, const std::string& in
   for (fs::recursive_directory_iterator it(installDir, ec), end; !ec && it != end; it.increment(ec)) {
     fs::path rel = fs::relative(it->path(), installDir, ec);
     if (ec) break;
+    // Placeholders that keep empty folders in version control stay behind.
+    if (it->path().filename() == ".gitkeep") continue;
     fs::path target = fs::path(ResolveCaseInsensitive(root, rel.string()));
     if (it->is_directory()) {
       fs::create_directories(target, ec);

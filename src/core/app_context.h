@@ -8,6 +8,7 @@
 #include "base/dialogs.h"
 #include "base/program_folder.h"
 #include "core/cam_test.h"
+#include "core/config_file.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
@@ -16,7 +17,26 @@ struct RunState {
   // Set while code (not the user) fills controls; change and leave handlers
   // do nothing while it is set.
   bool fillingControls = false;
+  // A test is loaded and valid; saved in the configuration file.
   bool testLoaded = false;
+  // The user level "Beginner User"; saved in the configuration file.
+  bool beginnerMode = false;
+  // The one-time start-up work has run.
+  bool startupDone = false;
+  // Times the main window became active in this run, counted up to 100.
+  int activeCount = 0;
+  // Iterations of an empty loop that fit in 0.6 seconds, measured once.
+  long long speedCount = 0;
+  // The fixed part of the main window's title.
+  std::string productTitle = "  Tervane Lobrix v3.2";
+  // The settings carried from one run to the next (testLoaded and
+  // beginnerMode above are the live copies of theirs).
+  Configuration config;
+  ViewerPaths viewerPaths;
+  bool beginnerHelpShown = false;
+  bool warningShown = false;
+  // Preferences item 2 derives it: 25 x (item + 1) history slots.
+  int historySize = 25;
 };
 
 struct AppContext {

@@ -1,0 +1,74 @@
+#include "files/quick_summary.h"
+
+#include "base/text.h"
+
+namespace lobrix {
+
+namespace {
+
+struct LobeQuick {
+  double maxLift = 0;
+  double duration = 0;
+};
+
+double Interpolate(double d0, double l0, double d1, double l1, double height) {
+  if (l1 == l0) return d1;
+  return d0 + (height - l0) * (d1 - d0) / (l1 - l0);
+}
+
+LobeQuick OneLobe(const LobeData& lobe, double factor, double height) {
+  LobeQuick q;
+  double opening = 0, closing = 0;
+  bool opened = false, closed = false;
+  // Point 0 is the unused slot before the first reading: it reads as 0, 0.
+  double prevDeg = ParseLeadingNumber(lobe.points[0].degree);
+  double prevLift = ParseLeadingNumber(lobe.points[0].lift);
+  for (int j = 1; j <= lobe.pointCount; ++j) {
+    const LobePoint& p = lobe.Point(j);
+    double deg = ParseLeadingNumber(p.degree);
+    double lift = ParseLeadingNumber(p.lift);
+    if (lift > q.maxLift) q.maxLift = lift;
+    if (!opened && lift > height) {
+      opening = Interpolate(prevDeg, prevLift, deg, lift, height);
+      opened = true;
+    } else if (opened && opening > 0 && !closed && lift < height) {
+      closing = Interpolate(prevDeg, prevLift, deg, lift, height);
+      closed = true;
+    }
+    prevDeg = deg;
+    prevLift = lift;
+  }
+  // A lobe that never opens or never closes again has no duration.
+  q.duration = opened && closed ? factor * (closing - opening) : 0;
+  return q;
+}
+
+}  // namespace
+
+QuickSummary ComputeQuickSummary(const CamTest& test, bool metric) {
+  const double factor = test.SpecNumber(3, 0) > 3 ? 2 : 1;
+  const double height = metric ? 1.0 : 0.05;
+  LobeQuick first, second;
+  for (int i = 0; i < test.lobeCount && i < kMaxLobes; ++i) {
+    LobeQuick q = OneLobe(test.Lobe(i), factor, height);
+    (i % 2 == 0 ? first : second) = q;
+  }
+  QuickSummary s;
+  s.intakeLift = FormatPattern(first.maxLift, "##.000");
+  s.intakeDuration = FormatPattern(first.duration, "#####.0");
+  s.exhaustLift = FormatPattern(second.maxLift, "##.000");
+  s.exhaustDuration = FormatPattern(second.duration, "#####.0");
+  return s;
+}
+
+void RefreshQuickSummary(CamTest& test, bool metric) {
+  QuickSummary s = ComputeQuickSummary(test, metric);
+  test.SetSpec(2, 2, s.intakeLift);
+  test.SetSpec(2, 3, s.intakeDuration);
+  test.SetSpec(2, 4, s.exhaustLift);
+  test.SetSpec(2, 5, s.exhaustDuration);
+}
+
+void SetUnitMarker(CamTest& test, bool metric) { test.SetSpec(3, 39, metric ? "5001" : "1"); }
+
+}  // namespace lobrix

@@ -1,0 +1,98 @@
+#include "analysis/cam_timing.h"
+
+#include <cmath>
+
+#include "base/text.h"
+
+namespace lobrix {
+
+
+LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind) {
+  LiftFactor f;
+  if (outputName.find("Cam") != std::string::npos) return f;
+  int k = kind == LobeKind::Intake ? 0 : 10;
+  f.factor = test.SpecNumber(3, 4 + k);
+  f.offset = test.SpecNumber(3, 2) < 4 ? 0 : test.SpecNumber(3, 5 + k);
+  return f;
+}
+
+std::optional<Events> EventAngles(const LobeResults& results, int k, LobeKind kind) {
+  if (k < 0 || k >= kHeightSlots) return std::nullopt;
+  double a = results.openIndex[static_cast<size_t>(k)];
+  double b = results.closeIndex[static_cast<size_t>(k)];
+  if (a < -900 || b < -900) return std::nullopt;
+  Events e;
+  if (kind == LobeKind::Intake) {
+    e.open = 360 - results.DegreeAt(a);
+    e.close = results.DegreeAt(b) - 540;
+  } else {
+    e.open = 180 - results.DegreeAt(a);
+    e.close = results.DegreeAt(b) - 360;
+  }
+  e.duration = 2 * (b - a);
+  return e;
+}
+
+double Centerline(double resultsCenterline, LobeKind kind) {
+  return kind == LobeKind::Intake ? resultsCenterline - 360 : 360 - resultsCenterline;
+}
+
+double LobeSeparation(double intakeCenterlineAtdc, double exhaustCenterlineBtdc) {
+  return (intakeCenterlineAtdc + exhaustCenterlineBtdc) / 2;
+}
+
+std::string AdvanceText(double intakeCenterlineAtdc, double lobeSeparation) {
+  double advance = lobeSeparation - intakeCenterlineAtdc;
+  std::string text = FormatPattern(std::fabs(advance), "##.0");
+  if (advance > 0) return text + " Advance";
+  if (advance < 0) return text + " Retard";
+  return text + " Straight Up";
+}
+
+double CamFileStartOffset(const CamTest& test, LobeKind kind) {
+  if (RoundHalfEven(test.SpecNumber(3, 0)) == 14) return 0;
+  bool intake = kind == LobeKind::Intake;
+  double c = test.SpecNumber(3, intake ? 6 : 16);
+  if (c == 0) return 0;
+  double f = test.SpecNumber(3, intake ? 31 : 32);
+  return intake ? 360 + c - 2 * f : 360 - c - 2 * f;
+}
+
+void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline) {
+  if (RoundHalfEven(test.SpecNumber(3, 0)) != 0) return;
+  // A failed analysis leaves the specs the user has.
+  if (results.failed) return;
+  double c = results.centerline;
+  if (kind == LobeKind::Intake) {
+    test.SetSpec(3, 6, FormatPattern(c - 360, "####.0"));
+    test.SetSpec(3, 10, FormatPattern(results.maxLift, "##.000"));
+  } else {
+    test.SetSpec(3, 16, FormatPattern(360 - c, "####.0"));
+    test.SetSpec(3, 20, FormatPattern(results.maxLift, "##.000"));
+    test.SetSpec(3, 13, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
+  }
+}
+
+void LobeSummaryTiming(LobeSummary& summary, LobeKind kind, const LobeResults& results) {
+  bool intake = kind == LobeKind::Intake;
+  summary[LobeSummary::LobeLift] = FormatPattern(results.maxLift, "####.0000");
+  summary[LobeSummary::CenterLine] = FormatPattern(Centerline(results.centerline, kind), "###0.00");
+  auto ev = EventAngles(results, kStandardSlot, kind);
+  if (ev) {
+    summary[LobeSummary::Duration] = FormatPattern(ev->duration, "###0.00");
+    summary[LobeSummary::Open] = FormatPattern(ev->open, intake ? "####.00" : "###0.00");
+    summary[LobeSummary::Close] = FormatPattern(ev->close, intake ? "####.00" : "###0.00");
+  } else {
+    // A lobe that never reaches the standard height has no events.
+    summary[LobeSummary::Duration].clear();
+    summary[LobeSummary::Open].clear();
+    summary[LobeSummary::Close].clear();
+  }
+  summary[LobeSummary::LobeArea] = FormatPattern(results.area, "###0.000");
+  if (ParseLeadingNumber(summary[LobeSummary::LobeLift]) == 0 ||
+      ParseLeadingNumber(summary[LobeSummary::Duration]) == 0) {
+    for (int i = 0; i <= 10; ++i) summary[i].clear();
+  }
+}
+
+}  // namespace lobrix

@@ -1,0 +1,213 @@
+#include "analysis/derivatives.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/dialogs.h"
+#include "base/text.h"
+
+namespace lobrix {
+
+Derived DeriveAtIndex(const LobeResults& series, int n, int s, int q, double factor, double offset, double blend,
+                      DerivativeState& state) {
+  int p = q;
+  int r = n - s;
+  if (s < p) p = s;
+  if (r < p) p = r;
+  auto val = [&](int i) { return factor * series.At(i) - offset; };
+  double v = std::max(0.0, val(s));
+  double lm, lp;
+  if (s < q) {
+    lm = val(s - p);
+    lp = val(s + q);
+  } else if (r < q) {
+    lp = val(s + p);
+    lm = val(s - q);
+  } else {
+    lp = val(s + q);
+    lm = val(s - q);
+  }
+  lm = std::max(0.0, lm);
+  lp = std::max(0.0, lp);
+  double vel = 0;
+  double acc = 0;
+  if (p > 0 && q > 0) {
+    vel = 1000 * (lp - lm) / (2.0 * q);
+    acc = 1000 * (lp + lm - 2 * v) / (static_cast<double>(q) * q);
+  }
+  if (s == 1) acc = 0;
+
+  Derived d;
+  d.halfWidth = p;
+  if (s > 0) {
+    d.value = state.value + blend * (v - state.value);
+    d.velocity = state.velocity + blend * (vel - state.velocity);
+    d.acceleration = state.acceleration + blend * (acc - state.acceleration);
+  } else {
+    d.value = 0;
+    d.velocity = vel;
+    d.acceleration = acc;
+  }
+  state = DerivativeState{v, vel, acc};
+  return d;
+}
+
+bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, int last, bool metric) {
+  const int n = static_cast<int>(RoundHalfEven(series.spanDeg / 2.0));
+  const int t1 = static_cast<int>(RoundHalfEven(first + (last - first) / 3.0));
+  const int t2 = static_cast<int>(RoundHalfEven(first + 2.0 * (last - first) / 3.0));
+  double maxVel = 0, minVel = 0, openAcc = 0, noseAcc = 0, closeAcc = 0;
+  double h[4] = {0, 0, 0, 0};
+  bool high = false;
+  DerivativeState state;
+  for (int i = first; i <= last; ++i) {
+    Derived d = DeriveAtIndex(series, n, i, 7, 1, 0, 1, state);
+    maxVel = std::max(maxVel, d.velocity);
+    minVel = std::min(minVel, d.velocity);
+    if (i > t2) {
+      closeAcc = std::max(closeAcc, d.acceleration);
+    } else if (i > t1) {
+      noseAcc = std::min(noseAcc, d.acceleration);
+    } else {
+      openAcc = std::max(openAcc, d.acceleration);
+    }
+    h[3] = h[2];
+    h[2] = h[1];
+    h[1] = h[0];
+    h[0] = d.acceleration;
+    double jerk = (h[3] - h[1]) / 2;
+    if (jerk != 0) {
+      for (int k = 0; k <= 2; ++k) {
+        double ratio = (h[k + 1] - h[k]) / jerk;
+        if (std::fabs(ratio) > 20 && std::fabs(h[k]) > 0.1 && std::fabs(h[k + 1]) > 0.1 && std::fabs(jerk) > 0.001)
+          high = true;
+      }
+    }
+    for (int k = 1; k <= 3; ++k)
+      if (std::fabs(h[k] - h[0]) > 0.2) high = true;
+  }
+  summary[LobeSummary::OpenAccel] = FormatPattern(openAcc, "####.000");
+  summary[LobeSummary::NoseAccel] = FormatPattern(noseAcc, "####.000");
+  summary[LobeSummary::CloseAccel] = FormatPattern(closeAcc, "####.000");
+  double dia = std::max(maxVel, std::fabs(minVel)) * 0.001 / 0.008726;
+  summary[LobeSummary::MinFlatDia] = FormatPattern(dia, metric ? "####.00" : "####.000");
+  return high;
+}
+
+void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine,
+                           Dialogs& dialogs, std::string& shownTags) {
+  if (outOfLine[0] == 0 && outOfLine[1] == 0) return;
+  bool intake = lobe.IsIntake();
+  std::string upperName = ToUpperAscii(test.testName);
+  std::string tag = std::string(intake ? "INT/" : "EXH/") + ToUpperAscii(test.testFolder) + "/" + upperName;
+  // Tags are kept blank-separated; compare whole tags.
+  size_t pos = 0;
+  while (pos < shownTags.size()) {
+    size_t end = shownTags.find(' ', pos);
+    if (end == std::string::npos) end = shownTags.size();
+    if (shownTags.compare(pos, end - pos, tag) == 0) return;
+    pos = end + 1;
+  }
+  shownTags += tag + " ";
+
+  std::string text = "For File:  " + upperName + ", these points seem 'out of line', possibly because of:\r";
+  text += "  - An error recording data\r";
+  text += "  - An actual defect (bump) in the cam lobe\r";
+  text += "  - The file is for 'Millimeters' lift, but Preferences are set to 'Inches' of Tappet Lift\r";
+  text += "  - A rapid change in the cam profile that is more 'aggressive'\r";
+  text += "    than the Lobrix expected.\r";
+  text += "\r";
+  for (size_t i = 0; i < 7; ++i) {
+    int p = outOfLine[i];
+    if (p == 0) continue;
+    text += std::string(intake ? "Intake Lobe, Point #" : "Exhaust Lobe, Point #") + MessageNumber(p) + " at " +
+            lobe.Point(p).lift + " cam lift\r";
+  }
+  if (outOfLine[7] != 0)
+    text += std::string(intake ? "And More points on the Intake Lobe" : "And More points on the Exhaust Lobe") + "\r";
+  text += "\r";
+  text += "Notes:\r";
+  text += "  -  This 'bump' may not be obvious in a graph or a report due to the\r";
+  text += "     filtering and smoothing done by the program.  Check the 'raw' recorded data\r";
+  text += "     on the Main Screen.\r";
+  text += "  -  This defect or error may not be at the point reported, but \r";
+  text += "     at a nearby point.";
+  dialogs.Message(text);
+}
+
+void FindFirstLastPointGraphMarkers(double maxLift, LobeData& lobe, Dialogs& dialogs) {
+  (void)dialogs;  // every step here is guarded; no fault is left to report
+  const int count = lobe.pointCount;
+  const double m = maxLift;
+  auto lift = [&](int i) { return ParseLeadingNumber(lobe.Point(i).lift); };
+  auto flatAfter = [&](int j, double sign) {
+    for (int d = 1; d <= 4; ++d)
+      if (sign * (lift(j + d) - lift(j)) > 0.001 * m) return false;
+    return true;
+  };
+
+  int first = 0;
+  int last = 0;
+  int i = 1;
+  for (; i <= count; ++i) {
+    if (lift(i) > 0.2 * m) {
+      first = 1;
+      for (int j = i; j >= 1; --j) {
+        if (flatAfter(j, 1)) {
+          first = j;
+          break;
+        }
+      }
+      i += 40;
+      break;
+    }
+  }
+  if (first > 0) {
+    for (; i <= count; ++i) {
+      if (lift(i) < 0.2 * m) {
+        last = count;
+        for (int j = i; j <= count; ++j) {
+          if (flatAfter(j, -1)) {
+            last = j;
+            break;
+          }
+        }
+        break;
+      }
+    }
+  }
+  if (first == 0) first = 1;
+  if (last == 0) last = count;
+  lobe.summary[LobeSummary::FirstPoint] = std::to_string(first);
+  lobe.summary[LobeSummary::LastPoint] = std::to_string(last);
+  if (last <= first) last = first;
+
+  double smallest = 0;
+  double largest = 0;
+  bool any = false;
+  for (int a = 1; a <= count; ++a) {
+    if (a >= first && a <= last) continue;
+    double v = lift(a);
+    if (!any) {
+      smallest = largest = v;
+      any = true;
+    } else {
+      smallest = std::min(smallest, v);
+      largest = std::max(largest, v);
+    }
+  }
+  lobe.summary[LobeSummary::Runout] = FormatPattern(largest - smallest, "####.0000");
+  // The drift compares the same cam angle one turn apart: it needs a
+  // recording of at least 360 + 39 points.
+  if (count >= 399) {
+    double sum = 0;
+    for (int a = 1; a <= 39; ++a) sum += lift(a + 360) - lift(a);
+    lobe.summary[LobeSummary::DriftError] = FormatPattern(sum / 39, "####.0000");
+  } else {
+    lobe.summary[LobeSummary::DriftError].clear();
+  }
+  double zero = (smallest + largest) / 2;
+  for (int a = 1; a <= count; ++a) lobe.Point(a).lift = FormatPattern(lift(a) - zero, "####.######");
+}
+
+}  // namespace lobrix

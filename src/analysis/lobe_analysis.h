@@ -1,0 +1,117 @@
+// Lobe analysis: from the recorded points of one lobe to a uniform lift
+// series with one value per cam degree (two wheel degrees), the maximum
+// lift, the centerline, the events at every checking height and the lobe
+// area.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "core/cam_test.h"
+#include "setup/preferences.h"
+
+namespace lobrix {
+
+class Dialogs;
+struct AppContext;
+
+inline constexpr double kAbsent = -999;
+inline constexpr int kSeriesSlots = 360;
+inline constexpr int kHeightSlots = 20;
+inline constexpr int kStandardSlot = 6;
+inline constexpr int kEvaluatedSlots = 16;  // slots 0..15
+inline constexpr int kCenterlineSlot = 19;
+
+const char* KindName(LobeKind kind);  // "Intake" / "Exhaust"
+LobeKind KindOfLobe(const LobeData& lobe);
+
+// Lift values of the 20 checking-height slots.
+struct CheckingHeights {
+  std::array<double, kHeightSlots> height{};
+  double operator[](int k) const { return k >= 0 && k < kHeightSlots ? height[static_cast<size_t>(k)] : 0; }
+};
+
+// `userHeights` (the six lifts of the preferences) replace slots 0..5 when
+// given; `advertisedMode` puts the intake and exhaust advertised heights
+// into slots 0 and 1 (from the lifter type, rocker ratios and lash of `test`).
+CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, bool metric,
+                                     bool advertisedMode);
+
+enum class HeightScope { AllHeights, StandardOnly };
+
+// Scope that follows the name of the current output.
+HeightScope ScopeForOutput(const std::string& outputName);
+
+struct LobeResults {
+  std::array<double, kSeriesSlots> lift{};
+  double startDeg = 0;
+  int pointCount = 0;  // series values built
+  int spanDeg = 0;
+  double maxLift = 0;
+  double centerline = 0;
+  double open050 = kAbsent;
+  double close050 = kAbsent;
+  std::array<double, kHeightSlots> openIndex{};
+  std::array<double, kHeightSlots> closeIndex{};
+  std::array<double, kHeightSlots> areaAtOpen{};
+  std::array<double, kHeightSlots> areaAtClose{};
+  double area = 0;
+  OutOfLineList outOfLine{};
+  bool failed = false;
+
+  // Series value at index i; 0 outside the 360 slots.
+  double At(int i) const { return i >= 0 && i < kSeriesSlots ? lift[static_cast<size_t>(i)] : 0; }
+  // Wheel degree of a (fractional) series index.
+  double DegreeAt(double index) const { return startDeg + 2 * index; }
+};
+
+// Settings the analysis reads from the preferences, the output menus and the
+// name of the current output.
+struct AnalysisOptions {
+  bool metric = false;
+  bool allowNotSmoothingManual = false;  // "Allow Not Smoothing Manual Data" = Yes
+  bool allowNotSmoothingCamFile = false;  // "Allow Not Smoothing Cam Dr File" = Yes
+  bool newCenterlineMethod = true;        // "Use New Method to Find Centerline" = Yes
+  bool writingCamFile = false;
+  int camFileNotSmoothed = 0;
+  std::string currentOutputName;
+};
+
+// The options for the context's preferences, output choices and current
+// output name.
+AnalysisOptions AnalysisOptionsFor(const AppContext& ctx);
+
+// Preference items the analysis uses, read from the preferences record
+// (defaults: the first list entry of every item).
+struct AnalysisPreferences {
+  bool allowNotSmoothingManual = false;
+  bool allowNotSmoothingCamFile = false;
+  bool newCenterlineMethod = true;
+  bool useStandardLifts = true;
+  std::array<double, 6> userLifts{};
+};
+AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs);
+
+// Analyses lobe `lobeIndex` of `test`. The hand route may edit the lobe's
+// points (trailing blank points dropped, a lobe cut at its end, a copied
+// blank lift). Messages go through `dialogs`.
+LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind kind, HeightScope scope,
+                        bool extraSmoothing, bool quiet, const CheckingHeights& heights,
+                        const AnalysisOptions& options);
+
+struct ParabolaFit {
+  double a = 0;  // y = a + b x + c x^2
+  double b = 0;
+  double c = 0;
+  double standardError = 0;
+};
+
+// Least-squares parabola through (x[i], y[i]). With `shiftDegrees`, x values
+// whose smallest is above 0 are first lowered by a multiple of 720 (in
+// place). Solved about the mean of x, so x values symmetric about 0 are fine;
+// fewer than three distinct x values give the best line (or the mean).
+ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shiftDegrees = false);
+
+}  // namespace lobrix

@@ -1,0 +1,72 @@
+// MakeOutput: the one entry point through which graphs, reports, the cam
+// card, cam files, the lobe summary and the setup specs get analysed data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/lobe_analysis.h"
+
+namespace lobrix {
+
+struct AppContext;
+
+enum class OutputMode {
+  Graph = 1,
+  Report = 2,
+  IntakeSpecs = 3,
+  ExhaustSpecs = 4,
+  IntakeSummary = 5,
+  ExhaustSummary = 6,
+};
+
+struct OutputSeries {
+  static constexpr int kColumns = 41;    // report columns 0..40
+  static constexpr int kRows = 362;      // report rows 0..361
+  static constexpr int kGraphRows = 360;
+
+  // Report table; cells outside the table read empty and are not written.
+  const std::string& Cell(int column, int row) const;
+  void SetCell(int column, int row, std::string text);
+  void ClearCells();
+  bool HasCells() const { return !cells_.empty(); }
+
+  // Column titles of a report, or one name per series of a graph.
+  std::vector<std::string> titles;
+
+  // Graph series k: column 2k the wheel degree, column 2k + 1 the value;
+  // kGraphRows rows each. Reads outside give 0.
+  std::vector<std::vector<double>> points;
+  double Point(int column, int row) const;
+  // Rows built per graph series (rows past it hold 0).
+  std::vector<int> seriesRows;
+
+  int rowCount = 0;
+  int columnCount = 0;
+  bool failed = false;
+
+  // The output name after the comparison rule, and whether the comparison
+  // is still on.
+  std::string outputName;
+  bool comparisonOn = false;
+  // High-acceleration flag of a lobe summary.
+  bool highAccels = false;
+
+ private:
+  std::vector<std::string> cells_;  // kColumns x kRows, allocated on first write
+};
+
+// Modes: graph and report use `outputName` (its words "Int", "Exh", "Cam",
+// "Dur", "Lobe Area", "Raw", "Compare", ... choose the table); spec
+// generation analyses lobe 0 (intake) or 1 (exhaust) and writes the setup
+// specs of a hand test; lobe summary writes the lobe's summary texts.
+// Choices come from ctx.analysis.choices; the scope of the analysis from
+// ctx.analysis.currentOutputName.
+OutputSeries MakeOutput(AppContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
+                        bool camCardMode = false);
+
+// Analyses every lobe of the test in lobe-summary mode, as the main screen
+// and recording do.
+void SummarizeAllLobes(AppContext& ctx);
+
+}  // namespace lobrix

@@ -1,0 +1,208 @@
+// lobrix-cli show and resave: the test file reader and writer in batch mode.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/cli/cli.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "core/app_context.h"
+#include "files/test_file.h"
+#include "setup/preferences.h"
+
+namespace lobrix::cli {
+namespace {
+
+// Messages go to standard error; questions take their default answer.
+class StreamDialogs : public Dialogs {
+ public:
+  explicit StreamDialogs(std::ostream& err) : err_(err) {}
+  void Message(const std::string& text, const std::string& title) override {
+    err_ << (title.empty() ? "" : title + ": ") << Plain(text) << "\n";
+  }
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer defaultAnswer) override {
+    Message(text, title);
+    return defaultAnswer;
+  }
+  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
+
+ private:
+  static std::string Plain(std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r') {
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
+  std::ostream& err_;
+};
+
+// Texts are held as read; one that is not UTF-8 is taken as Latin-1 so the
+// JSON stays valid and every byte is still visible.
+bool IsUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t more = 0;
+    if (c < 0x80) {
+      more = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+    } else {
+      return false;
+    }
+    if (i + more >= s.size() + (more == 0 ? 1 : 0)) return false;
+    for (size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+std::string J(const std::string& s) {
+  if (IsUtf8(s)) return s;
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+nlohmann::ordered_json Points(const std::vector<LobePoint>& points, int count) {
+  nlohmann::ordered_json a = nlohmann::ordered_json::array();
+  for (int j = 1; j <= count && j <= kMaxPoints; ++j)
+    a.push_back({J(points[static_cast<size_t>(j)].degree), J(points[static_cast<size_t>(j)].lift)});
+  return a;
+}
+
+nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
+  nlohmann::ordered_json o;
+  o["version"] = VersionText(r.version);
+  o["lobeCount"] = t.lobeCount;
+  o["currentLobe"] = t.currentLobe;
+  o["testTime"] = J(t.testTime);
+  o["testDate"] = J(t.testDate);
+  nlohmann::ordered_json specs = nlohmann::ordered_json::array();
+  for (const auto& v : t.specs.Values()) specs.push_back(J(v));
+  o["specs"] = specs;
+  nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
+  for (int i = 0; i < t.lobeCount; ++i) {
+    const LobeData& l = t.lobes[static_cast<size_t>(i)];
+    nlohmann::ordered_json lobe;
+    lobe["name"] = J(l.name);
+    lobe["points"] = Points(l.points, l.pointCount);
+    if (t.HasMeasuredCopy()) lobe["measured"] = Points(l.measured, l.pointCount);
+    nlohmann::ordered_json summary = nlohmann::ordered_json::array();
+    for (const auto& s : l.summary.texts) summary.push_back(J(s));
+    lobe["summary"] = summary;
+    lobes.push_back(lobe);
+  }
+  o["lobes"] = lobes;
+  o["comments"] = J(t.comments);
+  o["spareText2"] = J(t.spareText2);
+  o["spareText3"] = J(t.spareText3);
+  o["testPath"] = J(t.testPath);
+  o["headPath"] = J(t.headPath);
+  o["enginePath"] = J(t.enginePath);
+  o["changed"] = t.changed;
+  return o;
+}
+
+void PrintTest(const CamTest& t, const ReadResult& r, std::ostream& out) {
+  out << "File:         " << r.path << "\n";
+  out << "Version:      " << VersionText(r.version) << "\n";
+  out << "Test time:    " << t.testTime << "\n";
+  out << "Test date:    " << t.testDate << "\n";
+  out << "Type of data: " << t.Spec(3, 0) << "\n";
+  out << "Lift unit:    " << (t.Spec(3, 39) == "5001" ? "millimetres" : "inches") << "\n";
+  out << "Lobes:        " << t.lobeCount << (t.HasMeasuredCopy() ? " (with measured copy)" : "") << "\n";
+  for (int i = 0; i < t.lobeCount; ++i) {
+    const LobeData& l = t.lobes[static_cast<size_t>(i)];
+    out << "  " << i << "  " << l.name << ": " << l.pointCount << " points";
+    if (l.pointCount > 0)
+      out << ", " << l.Point(1).degree << " to " << l.Point(l.pointCount).degree;
+    out << "\n";
+    for (int k = 0; k < kSummaryCount; ++k)
+      if (!l.summary[k].empty())
+        out << "       " << (*LobeSummary::Label(k) ? LobeSummary::Label(k) : "Entry " + std::to_string(k))
+            << ": " << l.summary[k] << "\n";
+  }
+  out << "Quick summary: lift " << t.Spec(2, 2) << ", duration " << t.Spec(2, 3) << " / lift " << t.Spec(2, 4)
+      << ", duration " << t.Spec(2, 5) << "\n";
+  out << "Comments:\n" << t.comments << (t.comments.empty() || t.comments.back() == '\n' ? "" : "\n");
+  out << "Head path:    " << t.headPath << "\n";
+  out << "Engine path:  " << t.enginePath << "\n";
+}
+
+struct Session {
+  explicit Session(const ProgramFolder& folder, std::ostream& err) : dialogs(err), ctx(folder, dialogs, clock) {
+    ReadPreferences(folder, ctx.prefs);
+  }
+  StreamDialogs dialogs;
+  SystemClock clock;
+  AppContext ctx;
+};
+
+int Show(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  bool json = false;
+  std::string file;
+  for (const auto& a : args) {
+    if (a == "--json") {
+      json = true;
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      err << "usage: lobrix-cli show FILE [--json]\n";
+      return 1;
+    }
+  }
+  if (file.empty()) {
+    err << "usage: lobrix-cli show FILE [--json]\n";
+    return 1;
+  }
+  Session s(folder, err);
+  ReadResult r = ReadTest(s.ctx, ReadMode::Named, file);
+  if (!r.Ok()) return 2;
+  if (json)
+    out << TestJson(s.ctx.test, r).dump(2) << "\n";
+  else
+    PrintTest(s.ctx.test, r, out);
+  return 0;
+}
+
+int Resave(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "usage: lobrix-cli resave IN OUT\n";
+    return 1;
+  }
+  Session s(folder, err);
+  ReadResult r = ReadTest(s.ctx, ReadMode::Named, args[0]);
+  if (!r.Ok()) return 2;
+  WriteResult w = WriteTest(s.ctx, WriteTarget::SaveAs, args[1]);
+  return w.ok ? 0 : 2;
+}
+
+const Register kShow{{"show", "show FILE [--json]    read a test file as Open does and print it", Show}};
+const Register kResave{{"resave", "resave IN OUT         read a test file and write it again as Save As does", Resave}};
+
+}  // namespace
+}  // namespace lobrix::cli

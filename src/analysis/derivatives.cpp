@@ -207,7 +207,11 @@ void FindFirstLastPointGraphMarkers(double maxLift, LobeData& lobe, Dialogs& dia
     lobe.summary[LobeSummary::DriftError].clear();
   }
   double zero = (smallest + largest) / 2;
-  for (int a = 1; a <= count; ++a) lobe.Point(a).lift = FormatPattern(lift(a) - zero, "####.######");
+  for (int a = 1; a <= count; ++a) {
+    // A lift that comes out as exactly 0 is written "0", never as a blank.
+    std::string text = FormatPattern(lift(a) - zero, "####.######");
+    lobe.Point(a).lift = text.empty() ? "0" : text;
+  }
 }
 
 }  // namespace lobrix

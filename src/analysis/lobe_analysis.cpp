@@ -162,46 +162,13 @@ HeightScope ScopeForOutput(const std::string& outputName) {
   return all ? HeightScope::AllHeights : HeightScope::StandardOnly;
 }
 
-namespace {
-
-template <class P>
-int PreferenceItem(const P& prefs, int index) {
-  if constexpr (requires { prefs.items[0]; }) {
-    return static_cast<int>(prefs.items[static_cast<size_t>(index)]);
-  } else {
-    (void)prefs;
-    (void)index;
-    return 0;
-  }
-}
-
-template <class P>
-std::array<double, 6> PreferenceUserLifts(const P& prefs) {
-  std::array<double, 6> lifts{};
-  if constexpr (requires { prefs.userLifts[0]; }) {
-    for (size_t i = 0; i < 6; ++i) {
-      const auto& v = prefs.userLifts[i];
-      if constexpr (requires { ParseLeadingNumber(v); }) {
-        lifts[i] = ParseLeadingNumber(v);
-      } else {
-        lifts[i] = static_cast<double>(v);
-      }
-    }
-  } else {
-    (void)prefs;
-  }
-  return lifts;
-}
-
-}  // namespace
-
 AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs) {
   AnalysisPreferences a;
-  a.allowNotSmoothingManual = PreferenceItem(prefs, 0) == 1;
-  a.allowNotSmoothingCamFile = PreferenceItem(prefs, 7) == 1;
-  a.useStandardLifts = PreferenceItem(prefs, 15) == 0;
-  a.newCenterlineMethod = PreferenceItem(prefs, 21) == 0;
-  a.userLifts = PreferenceUserLifts(prefs);
+  a.allowNotSmoothingManual = prefs.Item(Preferences::AllowNotSmoothingManual) == 1;
+  a.allowNotSmoothingCamFile = prefs.Item(Preferences::AllowNotSmoothingCamDr) == 1;
+  a.useStandardLifts = !prefs.UseUserLifts();
+  a.newCenterlineMethod = prefs.Item(Preferences::NewCenterlineMethod) == 0;
+  for (int i = 0; i < 6; ++i) a.userLifts[static_cast<size_t>(i)] = prefs.UserLift(i);
   return a;
 }
 

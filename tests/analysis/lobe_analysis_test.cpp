@@ -1,0 +1,292 @@
+// AnalyzeLobe on closed-form lobes and its edge cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/cam_timing.h"
+#include "analysis/lobe_analysis.h"
+#include "analysis/make_output.h"
+#include "analysis_fixture.h"
+
+namespace lobrix::testing {
+
+namespace {
+
+CheckingHeights Heights(const CamTest& t) { return BuildCheckingHeights(t, nullptr, false, false); }
+
+// Symmetric straight-flank lobe about wheel degree 470: 0.004 in per degree
+// on the flanks, a flat top of 0.4 in from 450 to 490, base circle beyond 350
+// and 590.
+double Trapezoid(double d) { return std::clamp(0.004 * (120 - std::fabs(d - 470)), 0.0, 0.4); }
+
+}  // namespace
+
+TEST(CheckingHeights, DefaultsUserAndAdvertised) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  CheckingHeights in = BuildCheckingHeights(t, nullptr, false, false);
+  EXPECT_DOUBLE_EQ(in[0], 0.003);
+  EXPECT_DOUBLE_EQ(in[5], 0.040);
+  EXPECT_DOUBLE_EQ(in[6], 0.050);
+  EXPECT_NEAR(in[15], 0.500, 1e-12);
+  CheckingHeights mm = BuildCheckingHeights(t, nullptr, true, false);
+  EXPECT_DOUBLE_EQ(mm[1], 0.15);
+  EXPECT_DOUBLE_EQ(mm[6], 1);
+  EXPECT_DOUBLE_EQ(mm[15], 10);
+  std::array<double, 6> user = {0.001, 0.002, 0.003, 0.004, 0.005, 0.006};
+  EXPECT_DOUBLE_EQ(BuildCheckingHeights(t, &user, false, false)[4], 0.005);
+  t.SetSpec(3, 2, "1");  // hydraulic below 2: 0.006 / rocker ratio
+  t.SetSpec(3, 4, "1.5");
+  t.SetSpec(3, 14, "0");
+  CheckingHeights adv = BuildCheckingHeights(t, nullptr, false, true);
+  EXPECT_DOUBLE_EQ(adv[0], 0.004);
+  EXPECT_DOUBLE_EQ(adv[1], 0.006);
+  t.SetSpec(3, 2, "4");  // solid: lash / rocker ratio
+  t.SetSpec(3, 5, "0.018");
+  t.SetSpec(3, 15, "0.020");
+  adv = BuildCheckingHeights(t, nullptr, false, true);
+  EXPECT_DOUBLE_EQ(adv[0], 0.012);
+  EXPECT_DOUBLE_EQ(adv[1], 0.020);
+}
+
+TEST(AnalyzeLobe, StraightFlankLobeThroughTheRawRouteGivesExactEvents) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "0");
+  t.SetSpec(3, 28, "2");  // smoothing 'None'
+  f.Fill(0, 350, 4, 62, Trapezoid);
+  AnalysisOptions opt;
+  opt.allowNotSmoothingManual = true;
+  for (HeightScope scope : {HeightScope::AllHeights, HeightScope::StandardOnly}) {
+    LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, scope, false, false, Heights(t), opt);
+    ASSERT_FALSE(r.failed);
+    EXPECT_DOUBLE_EQ(r.startDeg, 350);
+    EXPECT_EQ(r.pointCount, 123);  // 350 .. 594 every 2 wheel degrees
+    EXPECT_EQ(r.spanDeg, 246);
+    double area = 0;
+    for (int d = 350; d <= 594; d += 2) area += Trapezoid(d);
+    EXPECT_NEAR(r.area, area, 1e-9);
+    EXPECT_NEAR(r.maxLift, 0.4, 1e-12);
+    EXPECT_NEAR(r.openIndex[6], (362.5 - 350) / 2, 1e-9);
+    EXPECT_NEAR(r.closeIndex[6], (577.5 - 350) / 2, 1e-9);
+    EXPECT_NEAR(r.centerline, 470, 1e-9);  // midpoint of the 85 % crossings
+
+    LobeSummary s;
+    LobeSummaryTiming(s, LobeKind::Intake, r);
+    EXPECT_EQ(s[LobeSummary::LobeLift], ".4000");
+    EXPECT_EQ(s[LobeSummary::CenterLine], "110.00");
+    EXPECT_EQ(s[LobeSummary::Duration], "215.00");
+    EXPECT_EQ(s[LobeSummary::Open], "-2.50");
+    EXPECT_EQ(s[LobeSummary::Close], "37.50");
+  }
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+
+  // The nine-point centerline of the same symmetric lobe is the same.
+  opt.newCenterlineMethod = false;
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), opt);
+  EXPECT_NEAR(r.centerline, 470, 1e-9);
+}
+
+TEST(AnalyzeLobe, CosLobeDurationsAtEveryCheckingHeight) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "1");  // created from cam specs: direct route, one cam degree a point
+  const double lift = 0.45, d0 = 300, dur = 280;
+  f.Fill(0, 280, 2, 170, CosLobe(lift, d0, dur));
+  AnalysisOptions opt;
+  CheckingHeights h = Heights(t);
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, h, opt);
+  EXPECT_NEAR(r.maxLift, lift, 1e-6);
+  EXPECT_NEAR(r.centerline, d0 + dur / 2, 1e-3);
+  EXPECT_NEAR(r.area, lift / 2 * dur / 2, 1e-4);  // lift x cam degrees
+  for (int k = 0; k < kEvaluatedSlots; ++k) {
+    auto ev = EventAngles(r, k, LobeKind::Intake);
+    if (h[k] >= lift) {
+      EXPECT_FALSE(ev) << k;  // a height the lobe never reaches has no events
+      continue;
+    }
+    ASSERT_TRUE(ev) << k;
+    double expected = CosDuration(lift, dur, h[k]);
+    // Linear interpolation on a one-cam-degree series: inside the printed
+    // tenth of a degree, except near the base circle where the chord of
+    // the curving ramp opens a little early.
+    EXPECT_NEAR(ev->duration, expected, h[k] < 0.01 ? 0.15 : 0.05) << "slot " << k;
+    // open BTDC + close ABDC = duration - 180, wherever the lobe sits.
+    EXPECT_NEAR(ev->open + ev->close, ev->duration - 180, 1e-6) << k;
+  }
+}
+
+TEST(AnalyzeLobe, SmoothedHandRouteFollowsASmoothLobe) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "0");
+  t.SetSpec(3, 28, "0");
+  const double lift = 0.42, d0 = 330, dur = 270;
+  f.Fill(0, 320, 4, 75, CosLobe(lift, d0, dur));  // 320 .. 616
+  AnalysisOptions opt;
+  CheckingHeights h = Heights(t);
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, h, opt);
+  ASSERT_FALSE(r.failed);
+  EXPECT_NEAR(r.maxLift, lift, 0.002);
+  EXPECT_NEAR(r.centerline, d0 + dur / 2, 0.2);
+  auto ev = EventAngles(r, kStandardSlot, LobeKind::Intake);
+  ASSERT_TRUE(ev);
+  EXPECT_NEAR(ev->duration, CosDuration(lift, dur, 0.05), 0.5);
+  EXPECT_EQ(r.outOfLine[0], 0);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+}
+
+TEST(AnalyzeLobe, OutOfLinePointsAreListed) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  f.Fill(0, 320, 4, 75, CosLobe(0.42, 330, 270));
+  t.lobes[0].Point(30).lift = "0.3900";  // a bump
+  LobeResults r =
+      AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), AnalysisOptions{});
+  EXPECT_NE(std::find(r.outOfLine.begin(), r.outOfLine.end(), 30), r.outOfLine.end());
+  // No point is listed twice in a row, and the last point never.
+  for (size_t i = 1; i < r.outOfLine.size(); ++i) {
+    if (r.outOfLine[i] != 0) {
+      EXPECT_NE(r.outOfLine[i], r.outOfLine[i - 1]);
+    }
+  }
+}
+
+TEST(AnalyzeLobe, SpanLimitAndItsMessage) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  f.Fill(1, 100, 1, 100, CosLobe(0.3, 100, 99));  // spans 99 wheel degrees
+  LobeResults r =
+      AnalyzeLobe(t, f.dialogs, 1, LobeKind::Exhaust, HeightScope::StandardOnly, true, false, Heights(t), {});
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>{" Only 99 Degrees on Exhaust Lobe. "}));
+  EXPECT_DOUBLE_EQ(r.startDeg, 180);
+  EXPECT_DOUBLE_EQ(r.centerline, 270);
+  EXPECT_EQ(r.spanDeg, 0);
+  EXPECT_DOUBLE_EQ(r.close050, 0);
+  EXPECT_LT(r.closeIndex[6], -900);  // never opened: no closing default
+
+  f.dialogs.Clear();
+  f.Fill(1, 100, 1, 101, CosLobe(0.3, 100, 100));  // spans 100
+  r = AnalyzeLobe(t, f.dialogs, 1, LobeKind::Exhaust, HeightScope::StandardOnly, true, false, Heights(t), {});
+  EXPECT_FALSE(r.failed);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+
+  // Quiet: no message, and the analysis goes on.
+  f.Fill(1, 100, 1, 50, CosLobe(0.3, 100, 49));
+  r = AnalyzeLobe(t, f.dialogs, 1, LobeKind::Exhaust, HeightScope::StandardOnly, true, true, Heights(t), {});
+  EXPECT_FALSE(r.failed);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+}
+
+TEST(AnalyzeLobe, BlankLiftsAtTheEndCutTheLobeButInTheMiddleStopIt) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  auto lobe = CosLobe(0.4, 330, 250);
+  f.Fill(0, 320, 4, 75, lobe);
+  // The follower is back on the base circle: blanks after point 70.
+  for (int i = 71; i <= 75; ++i) t.lobes[0].Point(i).lift.clear();
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), {});
+  EXPECT_FALSE(r.failed);
+  EXPECT_EQ(t.lobes[0].pointCount, 70);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+
+  // The same blank on the flank stops the analysis; the message shows only
+  // when the current output concerns intake lobes.
+  f.Fill(0, 320, 4, 75, lobe);
+  t.lobes[0].Point(30).lift = " ";
+  AnalysisOptions opt;
+  opt.currentOutputName = "Exh Cam Data";
+  r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), opt);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+  opt.currentOutputName = "Int & Exh Cam Data";
+  r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), opt);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(f.dialogs.Messages(),
+            (std::vector<std::string>{"One or more Lift Entries are blank for the Intake Lobe."}));
+  EXPECT_DOUBLE_EQ(r.centerline, 450);
+  EXPECT_DOUBLE_EQ(r.startDeg, 360);
+}
+
+TEST(AnalyzeLobe, TrailingBlankDegreesAreDropped) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  f.Fill(0, 320, 4, 75, CosLobe(0.4, 330, 250));
+  t.lobes[0].SetPointCount(78);
+  t.lobes[0].Point(76).degree = "0";
+  AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), {});
+  EXPECT_EQ(t.lobes[0].pointCount, 75);
+}
+
+TEST(AnalyzeLobe, EventEdgeCases) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "1");
+  CheckingHeights h = Heights(t);
+  // Starts above the low heights and never comes back down.
+  f.Fill(0, 300, 2, 60, [](double d) { return 0.01 + 0.004 * (d - 300); });
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, h, {});
+  EXPECT_DOUBLE_EQ(r.openIndex[0], -1);  // already above at index 0: fraction 0
+  EXPECT_DOUBLE_EQ(r.areaAtOpen[0], 0);
+  EXPECT_DOUBLE_EQ(r.closeIndex[6], r.pointCount - 1);  // opens but never closes
+  EXPECT_DOUBLE_EQ(r.areaAtClose[6], r.area);
+
+  // StandardOnly: a jump from .020 to .080 is outside the event window.
+  f.Fill(0, 300, 2, 120, [](double d) {
+    if (d < 340) return 0.0;
+    if (d < 344) return 0.020;
+    if (d < 480) return 0.080 + 0.001 * (d - 344);
+    return 0.0;
+  });
+  r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::StandardOnly, false, false, h, {});
+  EXPECT_LT(r.openIndex[6], -900);
+  EXPECT_LT(r.closeIndex[6], -900);  // a height never opened gets no closing default
+  r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, h, {});
+  EXPECT_NEAR(r.openIndex[6], 21 + 0.5, 1e-9);
+
+  // A top below index 4: centerline = start, maximum lift 0.
+  f.Fill(0, 300, 2, 60, [](double d) { return d <= 304 ? 0.3 : 0.0; });
+  r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, h, {});
+  EXPECT_DOUBLE_EQ(r.centerline, 300);
+  EXPECT_DOUBLE_EQ(r.maxLift, 0);
+}
+
+TEST(AnalyzeLobe, DirectRouteCutsAtTheSeriesEnd) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "14");
+  f.Fill(0, 0, 1, 400, CosLobe(0.4, 100, 300));
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), {});
+  EXPECT_EQ(r.pointCount, kSeriesSlots);
+  EXPECT_EQ(r.spanDeg, 2 * (kSeriesSlots - 1));
+  EXPECT_DOUBLE_EQ(r.At(kSeriesSlots), 0);
+  EXPECT_DOUBLE_EQ(r.At(-1), 0);
+}
+
+TEST(AnalyzeLobe, LongHandLobeIsCutAtTheSeriesEnd) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  f.Fill(0, 0, 2, 421, CosLobe(0.4, 200, 300));  // 840 wheel degrees: more than 360 steps
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), {});
+  EXPECT_EQ(r.pointCount, kSeriesSlots);
+  EXPECT_NEAR(r.centerline, 350, 0.2);
+}
+
+TEST(AnalyzeLobe, ExtraSmoothingLeavesASmoothLobeAlone) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "1");
+  f.Fill(0, 280, 2, 170, CosLobe(0.45, 300, 280));
+  CheckingHeights h = Heights(t);
+  LobeResults plain = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, h, {});
+  LobeResults smooth = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, h, {});
+  EXPECT_NEAR(smooth.maxLift, plain.maxLift, 0.002);
+  for (int i = 20; i < 150; ++i) EXPECT_NEAR(smooth.At(i), plain.At(i), 0.003) << i;
+  // A parabola is reproduced exactly by the 16-point pass.
+  f.Fill(0, 0, 2, 100, [](double d) { return 0.3 - 0.00001 * (d - 100) * (d - 100); });
+  LobeResults par = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, h, {});
+  for (int i = 8; i <= 90; ++i) EXPECT_NEAR(par.At(i), 0.3 - 0.00001 * (2 * i - 100) * (2 * i - 100), 1e-9) << i;
+}
+
+}  // namespace lobrix::testing

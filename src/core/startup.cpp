@@ -208,6 +208,7 @@ bool WriteExitFiles(AppContext& ctx, const TestFileHooks& hooks) {
   config.beginnerMode = ctx.run.beginnerMode;
   config.testLoaded = ctx.run.testLoaded;
   config.testFolder = ctx.test.testFolder;
+  config.prefsFolder = ctx.prefs.logoPath;
   std::string configProblem = WriteConfiguration(ctx.folder, config);
   if (!testProblem.empty() || !configProblem.empty()) return false;
   return WriteLinesAtomic(ctx.folder.Path(InFolder(kShutdownMarkerName)), {"Shutdown OK"}).empty();

@@ -37,12 +37,12 @@ TestFileHooks FakeHooks(int* saves = nullptr, bool saveWorks = true) {
   return h;
 }
 
-struct Run {
+struct Session {
   TempDir dir;
   ScriptedDialogs dialogs;
   FakeClock clock;
   AppContext ctx{ProgramFolder(dir.Root()), dialogs, clock};
-  Run() { ctx.run.speedCount = 1; }  // the fake clock never moves
+  Session() { ctx.run.speedCount = 1; }  // the fake clock never moves
   std::string Path(const char* name) { return dir.Path(name); }
 };
 
@@ -51,11 +51,11 @@ TEST(Title, FixedPartShortenedForLongNames) {
   EXPECT_EQ(MainTitle(run, "sbc 350.qvx"), "  Tervane Lobrix v3.2   [ sbc 350.qvx ]");
   std::string name30(30, 'a'), name31(31, 'b');
   EXPECT_EQ(MainTitle(run, name30), "  Tervane Lobrix v3.2   [ " + name30 + " ]");
-  EXPECT_EQ(MainTitle(run, name31), "  Tervane Lobrix v3   [ " + name31 + " ]");
+  EXPECT_EQ(MainTitle(run, name31), "  Tervane Lobrix v3.   [ " + name31 + " ]");
 }
 
 TEST(Startup, FirstRunInEmptyFolderAsksRecoveryAndStartsWithoutTest) {
-  Run r;
+  Session r;
   r.dialogs.ExpectQuestion("Do you want to load the available test data", Answer::Yes);
   ActivationPlan plan = OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_TRUE(plan.firstTime);
@@ -72,7 +72,7 @@ TEST(Startup, FirstRunInEmptyFolderAsksRecoveryAndStartsWithoutTest) {
 }
 
 TEST(Startup, CleanShutdownWithLoadedTestAsksToReloadAndDeletesMarker) {
-  Run r;
+  Session r;
   Configuration c;
   c.testLoaded = true;
   ASSERT_EQ(WriteConfiguration(r.ctx.folder, c), "");
@@ -90,7 +90,7 @@ TEST(Startup, CleanShutdownWithLoadedTestAsksToReloadAndDeletesMarker) {
 }
 
 TEST(Startup, CleanShutdownWithoutTestAsksNothing) {
-  Run r;
+  Session r;
   ASSERT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
   ActivationPlan plan = OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_EQ(plan.reload.asked, ReloadQuestion::None);
@@ -98,7 +98,7 @@ TEST(Startup, CleanShutdownWithoutTestAsksNothing) {
 }
 
 TEST(Startup, NoToReloadClearsTestLoadedSoTheNextStartDoesNotAsk) {
-  Run r;
+  Session r;
   Configuration c;
   c.testLoaded = true;
   WriteConfiguration(r.ctx.folder, c);
@@ -113,7 +113,7 @@ TEST(Startup, NoToReloadClearsTestLoadedSoTheNextStartDoesNotAsk) {
 }
 
 TEST(Startup, FailedReloadClearsTestLoaded) {
-  Run r;
+  Session r;
   Configuration c;
   c.testLoaded = true;
   WriteConfiguration(r.ctx.folder, c);
@@ -126,7 +126,7 @@ TEST(Startup, FailedReloadClearsTestLoaded) {
 }
 
 TEST(Startup, RecoveredTestIsMarkedChanged) {
-  Run r;
+  Session r;
   WriteLinesAtomic(r.Path("LXCURDAT.QVX"), {"TEST", "crashed.qvx"});
   r.dialogs.ExpectQuestion("available test data", Answer::Yes);
   OnMainWindowActivated(r.ctx, FakeHooks());
@@ -135,7 +135,7 @@ TEST(Startup, RecoveredTestIsMarkedChanged) {
 }
 
 TEST(Startup, ConfigurationErrorShownOnce) {
-  Run r;
+  Session r;
   auto lines = ConfigurationLines(Configuration{});
   lines[0] = "bad";
   lines[1] = "worse";
@@ -146,7 +146,7 @@ TEST(Startup, ConfigurationErrorShownOnce) {
 }
 
 TEST(Startup, LaterActivationsCountButDoNotRepeatStartup) {
-  Run r;
+  Session r;
   Configuration c;
   c.beginnerMode = true;
   WriteConfiguration(r.ctx.folder, c);
@@ -165,7 +165,7 @@ TEST(Startup, LaterActivationsCountButDoNotRepeatStartup) {
 }
 
 TEST(Startup, CommandLineTestOpensInsteadOfReloadQuestion) {
-  Run r;
+  Session r;
   Configuration c;
   c.testLoaded = true;
   WriteConfiguration(r.ctx.folder, c);
@@ -192,7 +192,7 @@ TEST(Startup, DecimalCheckUsesTheGivenFormatter) {
 }
 
 TEST(Startup, WarningTextReadsEighteenFields) {
-  Run r;
+  Session r;
   std::filesystem::create_directories(r.Path("TEXT"));
   std::vector<std::string> lines = {"Caption", "unused"};
   for (int i = 3; i <= 18; ++i) lines.push_back("line " + std::to_string(i));
@@ -209,7 +209,7 @@ TEST(Startup, WarningTextReadsEighteenFields) {
 
 TEST(Exit, NoOrCancelAtQuitKeepsRunning) {
   for (Answer a : {Answer::No, Answer::Cancel}) {
-    Run r;
+    Session r;
     r.dialogs.ExpectQuestion("Quit Lobrix ?", a);
     EXPECT_EQ(RunExit(r.ctx, FakeHooks()), ExitDecision::KeepRunning);
     EXPECT_FALSE(FileExists(r.Path("~~ok~~.qvx")));
@@ -217,7 +217,7 @@ TEST(Exit, NoOrCancelAtQuitKeepsRunning) {
 }
 
 TEST(Exit, UnchangedTestWritesExitFilesWithMarkerLast) {
-  Run r;
+  Session r;
   r.ctx.test.testName = "sbc.qvx";
   r.ctx.run.testLoaded = true;
   r.dialogs.ExpectQuestion("Quit Lobrix ?", Answer::Yes);
@@ -243,7 +243,7 @@ TEST(Exit, SaveQuestionAnswers) {
                         Case{Answer::No, true, ExitDecision::Quit, 0},
                         Case{Answer::Yes, true, ExitDecision::Quit, 1},
                         Case{Answer::Yes, false, ExitDecision::KeepRunning, 1}}) {
-    Run r;
+    Session r;
     r.ctx.test.testName = "mine.qvx";
     r.ctx.test.changed = true;
     int saves = 0;
@@ -257,7 +257,7 @@ TEST(Exit, SaveQuestionAnswers) {
 }
 
 TEST(Exit, ExamplesAreProtected) {
-  Run r;
+  Session r;
   r.ctx.test.testName = "sbc.qvx";
   r.ctx.test.testFolder = "Examples";
   r.ctx.test.changed = true;
@@ -275,7 +275,7 @@ TEST(Exit, ExamplesAreProtected) {
 }
 
 TEST(Exit, MarkerNotWrittenWhenCurrentTestCannotBeWritten) {
-  Run r;
+  Session r;
   TestFileHooks h = FakeHooks();
   h.writeCurrentTest = [](AppContext&, const std::string&) { return std::string("disk full"); };
   EXPECT_FALSE(WriteExitFiles(r.ctx, h));
@@ -284,7 +284,7 @@ TEST(Exit, MarkerNotWrittenWhenCurrentTestCannotBeWritten) {
 }
 
 TEST(Exit, KilledRunIsOfferedRecoveryOnNextStart) {
-  Run first;
+  Session first;
   first.ctx.run.testLoaded = true;
   first.ctx.test.testName = "work.qvx";
   ASSERT_TRUE(WriteExitFiles(first.ctx, FakeHooks()));

@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
-#include "files/lobe_names.h"
 #include "files/quick_summary.h"
+#include "setup/lobe_naming.h"
 #include "setup/unit_conversion.h"
 
 namespace lobrix {
@@ -334,6 +334,12 @@ void AppendBlock(std::string& out, const std::string& text) {
   AppendLine(out, kBlockEnd);
 }
 
+// The file does not store lobe names: the program gives them from the setup.
+void NameLobes(CamTest& test) {
+  std::vector<std::string> names = ProgramLobeNames(test);
+  for (size_t i = 0; i < names.size() && i < static_cast<size_t>(test.lobeCount); ++i) test.lobes[i].name = names[i];
+}
+
 std::string NameOnly(const std::string& path) {
   std::string name, folder;
   SplitTestPath(path, name, folder);
@@ -467,7 +473,7 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
       ConvertTestUnits(fresh, toMetric);
     }
   }
-  SetDefaultLobeNames(fresh);
+  NameLobes(fresh);
   const bool electronics = fresh.SpecNumber(3, 0) == 14;
   if (electronics && res.conversion != UnitConversion::None && hooks.afterUnitConversion)
     hooks.afterUnitConversion(fresh);

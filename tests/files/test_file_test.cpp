@@ -13,6 +13,7 @@ CamTest SmallTest() {
   CamTest t;
   for (int i = 0; i < kSpecCount; ++i) t.specs.SetAt(i, "-9999");
   t.SetSpec(3, 0, "0");
+  t.SetSpec(3, 3, "0");
   t.SetSpec(5, 7, "0");
   t.SetSpec(3, 39, "1");
   t.testTime = "2:02 pm";

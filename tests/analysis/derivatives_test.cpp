@@ -1,0 +1,136 @@
+// Derivatives, the lobe summary accelerations and the first/last point
+// markers.
+#include <gtest/gtest.h>
+
+#include "analysis/derivatives.h"
+#include "analysis_fixture.h"
+#include "base/text.h"
+
+namespace lobrix::testing {
+
+TEST(DeriveAtIndex, ParabolaGivesExactVelocityAndAcceleration) {
+  LobeResults r;
+  const double k = 0.0007;
+  for (int i = 0; i <= 120; ++i) r.lift[static_cast<size_t>(i)] = 0.01 + k * (i - 20) * (i - 20);
+  r.spanDeg = 240;
+  for (int q : {1, 4, 7, 10}) {
+    for (int s : {30, 55, 90}) {
+      DerivativeState st;
+      Derived d = DeriveAtIndex(r, 120, s, q, 1, 0, 1, st);
+      EXPECT_NEAR(d.value, r.At(s), 1e-12);
+      EXPECT_NEAR(d.velocity, 1000 * 2 * k * (s - 20), 1e-9) << q << " " << s;
+      EXPECT_NEAR(d.acceleration, 1000 * 2 * k, 1e-9) << q << " " << s;
+      EXPECT_EQ(d.halfWidth, q);
+    }
+  }
+  // Valve lift: factor and offset apply to every value, negatives read 0.
+  DerivativeState st;
+  Derived v = DeriveAtIndex(r, 120, 50, 4, 1.5, 0.02, 1, st);
+  EXPECT_NEAR(v.value, 1.5 * r.At(50) - 0.02, 1e-12);
+  EXPECT_NEAR(v.velocity, 1.5 * 1000 * 2 * k * 30, 1e-9);
+  Derived low = DeriveAtIndex(r, 120, 20, 1, 1, 0.05, 1, st);
+  EXPECT_DOUBLE_EQ(low.value, 0);
+  EXPECT_DOUBLE_EQ(low.velocity, 0);
+}
+
+TEST(DeriveAtIndex, EndsAndBlend) {
+  LobeResults r;
+  for (int i = 0; i <= 10; ++i) r.lift[static_cast<size_t>(i)] = 0.1 * i;
+  DerivativeState st;
+  Derived first = DeriveAtIndex(r, 10, 0, 1, 1, 0, 1, st);  // q = 1 at s = 0: p = 0
+  EXPECT_DOUBLE_EQ(first.value, 0);
+  EXPECT_DOUBLE_EQ(first.velocity, 0);
+  EXPECT_DOUBLE_EQ(first.acceleration, 0);
+  EXPECT_EQ(first.halfWidth, 0);
+  Derived second = DeriveAtIndex(r, 10, 1, 1, 1, 0, 1, st);
+  EXPECT_NEAR(second.velocity, 1000 * 0.1, 1e-9);  // plain central difference
+  EXPECT_DOUBLE_EQ(second.acceleration, 0);        // s = 1
+  // Shortened window near the start keeps the divisor q.
+  Derived near = DeriveAtIndex(r, 10, 2, 4, 1, 0, 1, st);
+  EXPECT_EQ(near.halfWidth, 2);
+  EXPECT_NEAR(near.velocity, 1000 * (r.At(6) - r.At(0)) / 8, 1e-9);
+
+  // startDeg 101: e0 = 100, blend .5, row 1 (degree 102) is the mean of
+  // series indices 0 and 1.
+  double startDeg = 101;
+  double e0 = 2 * FloorInt(startDeg / 2);
+  double blend = (e0 + 2 - startDeg) / 2;
+  EXPECT_DOUBLE_EQ(e0, 100);
+  EXPECT_DOUBLE_EQ(blend, 0.5);
+  LobeResults s;
+  s.lift[0] = 0.2;
+  s.lift[1] = 0.3;
+  s.lift[2] = 0.5;
+  DerivativeState bs;
+  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 0, 1, 1, 0, blend, bs).value, 0);
+  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 1, 1, 1, 0, blend, bs).value, 0.25);
+}
+
+TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
+  // A single raised index j gives +1 acceleration at rows j - 7 and j + 7
+  // and -2 at row j (x 1000 units, q = 7).
+  struct Case {
+    int j;
+    const char* open;
+    const char* nose;
+    const char* close;
+  };
+  const Case cases[] = {
+      {17, "1.000", "-2.000", "1.000"},  // rows 10 (last of the opening) and 24
+      {18, ".000", "-2.000", "1.000"},   // row 11 counts to the nose
+      {13, "1.000", "-2.000", ".000"},   // row 20 is still the nose
+      {14, "1.000", "-2.000", "1.000"},  // row 21 opens the closing ramp
+  };
+  for (const auto& c : cases) {
+    LobeResults r;
+    r.spanDeg = 80;
+    r.lift[static_cast<size_t>(c.j)] = 0.049;
+    LobeSummary s;
+    bool high = SummarizeLobe(r, s, 0, 30, false);
+    EXPECT_EQ(s[LobeSummary::OpenAccel], c.open) << c.j;
+    EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose) << c.j;
+    EXPECT_EQ(s[LobeSummary::CloseAccel], c.close) << c.j;
+    EXPECT_EQ(s[LobeSummary::MinFlatDia], ".401") << c.j;  // 3.5 x .001 / .008726
+    EXPECT_TRUE(high);
+  }
+}
+
+TEST(SummarizeLobe, SmoothLobeIsNotFlagged) {
+  LobeResults r;
+  for (int i = 0; i < 200; ++i) r.lift[static_cast<size_t>(i)] = CosLobe(0.4, 20, 300)(2 * i);
+  r.spanDeg = 398;
+  LobeSummary s;
+  EXPECT_FALSE(SummarizeLobe(r, s, 0, 199, false));
+  EXPECT_EQ(s[LobeSummary::NoseAccel], "-.348");
+  LobeSummary mm;
+  SummarizeLobe(r, mm, 0, 199, true);
+  EXPECT_EQ(mm[LobeSummary::MinFlatDia], ".95");
+}
+
+TEST(FirstLastPointMarkers, MarkersRunoutDriftAndRezero) {
+  AnalysisFixture f;
+  LobeData& lobe = f.ctx.test.lobes[0];
+  auto cam = CosLobe(0.3, 100, 150);
+  f.Fill(0, 1, 1, 400, [&](double i) { return (i > 360 ? 0.0105 : 0.0100) + cam(i); });
+  FindFirstLastPointGraphMarkers(0.31, lobe, f.dialogs);
+  int first = std::stoi(lobe.summary[LobeSummary::FirstPoint]);
+  int last = std::stoi(lobe.summary[LobeSummary::LastPoint]);
+  EXPECT_GE(first, 95);
+  EXPECT_LE(first, 110);
+  EXPECT_GE(last, 240);
+  EXPECT_LE(last, 255);
+  EXPECT_EQ(lobe.summary[LobeSummary::Runout], ".0005");
+  EXPECT_EQ(lobe.summary[LobeSummary::DriftError], ".0005");
+  EXPECT_EQ(lobe.Point(1).lift, "-.00025");
+  EXPECT_EQ(lobe.Point(400).lift, ".00025");
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+
+  // A recording shorter than a turn and 39 points has no drift error.
+  f.Fill(0, 1, 1, 300, [&](double i) { return 0.01 + cam(i); });
+  FindFirstLastPointGraphMarkers(0.31, lobe, f.dialogs);
+  EXPECT_EQ(lobe.summary[LobeSummary::DriftError], "");
+  EXPECT_EQ(lobe.summary[LobeSummary::Runout], ".0000");
+  EXPECT_EQ(lobe.Point(1).lift, "0");  // re-zeroed to exactly 0, never blank
+}
+
+}  // namespace lobrix::testing

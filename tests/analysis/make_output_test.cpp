@@ -1,0 +1,339 @@
+// MakeOutput: summaries, spec generation and the report and graph tables.
+#include <gtest/gtest.h>
+
+#include "analysis/make_output.h"
+#include "analysis_fixture.h"
+#include "base/text.h"
+
+namespace lobrix::testing {
+
+namespace {
+
+// A hand test: intake centerline 110 ATDC (wheel 470), exhaust 114 BTDC
+// (wheel 246), both 1 - cos lobes of .420 and 270 wheel degrees, read
+// every 4 degrees.
+void HandTest(AnalysisFixture& f) {
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "0");
+  t.SetSpec(3, 4, "1.5");
+  t.SetSpec(3, 14, "1.5");
+  f.Fill(0, 320, 4, 76, CosLobe(0.42, 335, 270));
+  f.Fill(1, 96, 4, 76, CosLobe(0.42, 111, 270));
+  t.testName = "cam1.qvx";
+  t.testFolder = "Customer";
+}
+
+// A lobe created from specs (direct route, no extra smoothing), starting at
+// wheel degree 0.
+void SpecLobe(AnalysisFixture& f) {
+  f.ctx.test.SetSpec(3, 0, "1");
+  f.Fill(0, 0, 2, 200, CosLobe(0.4, 20, 300));
+  f.Fill(1, 0, 2, 200, CosLobe(0.4, 40, 300));
+}
+
+}  // namespace
+
+TEST(MakeOutput, SpecGenerationWritesTheHandSpecs) {
+  AnalysisFixture f;
+  HandTest(f);
+  CamTest& t = f.ctx.test;
+  MakeOutput(f.ctx, OutputMode::IntakeSpecs, "", 0);
+  MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
+  EXPECT_EQ(t.Spec(3, 6), "110.0");
+  EXPECT_EQ(t.Spec(3, 16), "114.0");
+  EXPECT_EQ(t.Spec(3, 10), ".420");
+  EXPECT_EQ(t.Spec(3, 20), ".420");
+  EXPECT_EQ(t.Spec(3, 13), "2.0 Advance");
+  EXPECT_NEAR(f.ctx.analysis.Kind(LobeKind::Intake).centerline, 470, 0.05);
+  EXPECT_NEAR(f.ctx.analysis.Kind(LobeKind::Exhaust).centerline, 246, 0.05);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+
+  // A failed analysis leaves the specs as they were.
+  f.Fill(1, 96, 4, 20, CosLobe(0.42, 100, 60));
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
+  EXPECT_TRUE(out.failed);
+  EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>{" Only 76 Degrees on Exhaust Lobe. "}));
+  EXPECT_EQ(t.Spec(3, 16), "114.0");
+  EXPECT_EQ(t.Spec(3, 20), ".420");
+  EXPECT_EQ(t.Spec(3, 13), "2.0 Advance");
+  EXPECT_DOUBLE_EQ(f.ctx.analysis.Kind(LobeKind::Exhaust).centerline, 0);
+  EXPECT_DOUBLE_EQ(f.ctx.analysis.Kind(LobeKind::Exhaust).maxLift, 0);
+}
+
+TEST(MakeOutput, LobeSummaryOfBothKinds) {
+  AnalysisFixture f;
+  HandTest(f);
+  SummarizeAllLobes(f.ctx);
+  const LobeSummary& in = f.ctx.test.lobes[0].summary;
+  const LobeSummary& ex = f.ctx.test.lobes[1].summary;
+  EXPECT_EQ(in[LobeSummary::LobeLift], ".4200");
+  EXPECT_EQ(in[LobeSummary::CenterLine], "110.00");
+  EXPECT_EQ(ex[LobeSummary::CenterLine], "114.00");
+  double dur = ParseLeadingNumber(in[LobeSummary::Duration]);
+  EXPECT_NEAR(dur, CosDuration(0.42, 270, 0.05), 0.3);
+  EXPECT_NEAR(ParseLeadingNumber(in[LobeSummary::Open]) + ParseLeadingNumber(in[LobeSummary::Close]), dur - 180, 0.02);
+  EXPECT_NEAR(ParseLeadingNumber(ex[LobeSummary::Open]) + ParseLeadingNumber(ex[LobeSummary::Close]), dur - 180, 0.02);
+  EXPECT_NEAR(ParseLeadingNumber(in[LobeSummary::LobeArea]), 0.21 * 135, 0.05);
+  EXPECT_FALSE(in[LobeSummary::NoseAccel].empty());
+  EXPECT_FALSE(in[LobeSummary::MinFlatDia].empty());
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+}
+
+TEST(MakeOutput, LobeThatNeverReachesTheStandardHeightHasBlankTiming) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.Fill(0, 320, 4, 76, CosLobe(0.04, 335, 270));
+  MakeOutput(f.ctx, OutputMode::IntakeSummary, "", 0);
+  const LobeSummary& s = f.ctx.test.lobes[0].summary;
+  for (int i = 0; i <= 10; ++i) EXPECT_EQ(s[i], "") << i;
+}
+
+TEST(MakeOutput, IntAndExhCamDataFillsTwoBlocks) {
+  AnalysisFixture f;
+  HandTest(f);
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int  Crank Degrees", "Int Cam Lift, inches",
+                                                  "Int Cam Vel, in/dg x 1000", "Int Cam Acc, in/dg^2 x 1000",
+                                                  "Int Cam Jrk, in/dg^3 x 1000", "Exh  Crank Degrees",
+                                                  "Exh Cam Lift, inches", "Exh Cam Vel, in/dg x 1000",
+                                                  "Exh Cam Acc, in/dg^2 x 1000", "Exh Cam Jrk, in/dg^3 x 1000"}));
+  EXPECT_EQ(out.columnCount, 10);
+  EXPECT_EQ(out.Cell(0, 0), "320");
+  EXPECT_EQ(out.Cell(5, 0), "96");
+  EXPECT_EQ(out.Cell(0, 20), "TDC");  // wheel degree 360
+  EXPECT_EQ(out.Cell(5, 42), "BDC");  // wheel degree 180
+  EXPECT_EQ(out.Cell(5, 43), "182");
+  // Lift at the intake centerline, wheel 470 (row 75).
+  EXPECT_EQ(out.Cell(0, 75), "470");
+  EXPECT_EQ(out.Cell(1, 75), ".4200");
+  EXPECT_NEAR(ParseLeadingNumber(out.Cell(2, 75)), 0, 0.01);  // velocity about 0 at the top
+  // 320 .. 620 built every 2 degrees, and the row after the last value
+  // built, which reads 0.
+  EXPECT_EQ(out.rowCount, 152);
+  EXPECT_EQ(out.Cell(0, 151), "622");
+  EXPECT_EQ(out.Cell(1, 151), ".0000");
+  EXPECT_EQ(out.Cell(0, 152), "");
+  EXPECT_EQ(f.ctx.analysis.currentOutputName, "Int & Exh Cam Data");
+
+  // Valve lift of the exhaust only: rocker ratio 1.5.
+  out = MakeOutput(f.ctx, OutputMode::Report, "Exh Vlv Data", 0);
+  EXPECT_EQ(out.titles[0], "Exh  Crank Degrees");
+  EXPECT_EQ(out.titles[1], "Exh Vlv Lift, inches");
+  EXPECT_EQ(out.Cell(0, 75), "246");
+  EXPECT_EQ(out.Cell(1, 75), ".6300");
+}
+
+TEST(MakeOutput, DegreeLabelsAndTrueUnits) {
+  AnalysisFixture f;
+  SpecLobe(f);
+  auto& ch = f.ctx.analysis.choices;
+  ch.reportInclude = {0, 0, 1, 1};
+  ch.reportTrueUnits = 1;
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int  Crank Degrees", "Int Cam Lift, inches", "Int Cam Vel, in/dg"}));
+  EXPECT_EQ(out.Cell(0, 90), "BDC");
+  EXPECT_EQ(out.Cell(0, 180), "TDC");
+  EXPECT_EQ(out.Cell(2, 0).find('.'), 0u);
+  EXPECT_EQ(out.Cell(2, 100).size(), 8u + (out.Cell(2, 100)[0] == '-' ? 1 : 0));  // "#.0000000"
+  ch.reportDegreeLabels = 2;
+  out = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  EXPECT_EQ(out.Cell(0, 180), "360");
+}
+
+TEST(MakeOutput, ReportRowStepFiveAveragesTheOddRows) {
+  AnalysisFixture f;
+  SpecLobe(f);
+  auto& ch = f.ctx.analysis.choices;
+  OutputSeries all = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  ch.reportRowStep = 2;  // 5 degrees
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  // Rows: 0, 5 (mean of 4 and 6), 10, 15 (mean of 14 and 16), 20, ...
+  EXPECT_EQ(out.Cell(0, 0), "0");
+  EXPECT_EQ(out.Cell(0, 1), "5");
+  EXPECT_EQ(out.Cell(0, 2), "10");
+  EXPECT_EQ(out.Cell(0, 3), "15");
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(out.Cell(c, 2), all.Cell(c, 5)) << c;  // degree 10 unchanged
+  double mean = (ParseLeadingNumber(all.Cell(1, 12)) + ParseLeadingNumber(all.Cell(1, 13))) / 2;  // lifts at 24, 26
+  EXPECT_EQ(out.Cell(0, 5), "25");
+  // The trimmed mean, cut to the length the cell had.
+  EXPECT_EQ(out.Cell(1, 5), ShortNumber(mean).substr(0, all.Cell(1, 13).size()));
+  EXPECT_EQ(out.rowCount, 81);  // 0 .. 400 every 5 degrees
+  EXPECT_EQ(out.Cell(0, 80), "400");
+  EXPECT_EQ(out.Cell(0, 81), "");
+}
+
+TEST(MakeOutput, DurationAndLobeAreaTables) {
+  AnalysisFixture f;
+  HandTest(f);
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Duration Report", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Int Open BTDC", "Int Close ABDC", "Int Dur",
+                                                  "Exh Open BBDC", "Exh Close ATDC", "Exh Dur"}));
+  EXPECT_EQ(out.rowCount, 16);
+  EXPECT_EQ(out.columnCount, 7);
+  EXPECT_EQ(out.Cell(0, 0), ".003");
+  EXPECT_EQ(out.Cell(0, 6), ".050");
+  EXPECT_EQ(out.Cell(0, 15), ".500");
+  for (int k = 0; k <= 13; ++k) {
+    double expected = CosDuration(0.42, 270, ParseLeadingNumber(out.Cell(0, k)));
+    EXPECT_NEAR(ParseLeadingNumber(out.Cell(3, k)), expected, 0.6) << k;
+    EXPECT_NEAR(ParseLeadingNumber(out.Cell(6, k)), expected, 0.6) << k;
+  }
+  for (int c = 1; c <= 6; ++c) {
+    EXPECT_EQ(out.Cell(c, 14), "") << c;  // .450 is above the .420 lobe
+    EXPECT_EQ(out.Cell(c, 15), "") << c;
+  }
+
+  out = MakeOutput(f.ctx, OutputMode::Report, "Exh Lobe Area", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Exh Dur", "Exh High Lobe Area", "Exh Low Lobe Area"}));
+  EXPECT_EQ(out.columnCount, 4);
+  // Above .050 the 1 - cos lobe holds (L/2)(D/2)(...) cam-degree inches;
+  // the low area is that part, the high area the rest of the whole area.
+  double high = ParseLeadingNumber(out.Cell(2, 6));
+  double low = ParseLeadingNumber(out.Cell(3, 6));
+  double whole = ParseLeadingNumber(f.ctx.test.lobes[1].summary[LobeSummary::LobeArea]);
+  (void)whole;
+  EXPECT_NEAR(high + low, 0.21 * 135, 0.05);
+  EXPECT_GT(low, 0);
+
+  out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh LArea+Dur", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Open", "Close", "Duration", "High Lobe Area",
+                                                  "Low Lobe Area"}));
+  EXPECT_EQ(out.rowCount, 35);
+  EXPECT_EQ(out.Cell(0, 0), "Intake");
+  EXPECT_EQ(out.Cell(1, 0), "Int BTDC");
+  EXPECT_EQ(out.Cell(5, 0), "Intake");
+  EXPECT_EQ(out.Cell(0, 18), "Exhaust");
+  EXPECT_EQ(out.Cell(2, 18), "Exh ATDC");
+  EXPECT_EQ(out.Cell(0, 7), ".050");
+  EXPECT_EQ(out.Cell(3, 7), out.Cell(3, 25));  // equal lobes, equal durations
+}
+
+TEST(MakeOutput, LobeWithoutPointsGivesAnEmptyTable) {
+  AnalysisFixture f;
+  HandTest(f);
+  MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
+  f.ctx.test.lobes[1].SetPointCount(0);
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
+  EXPECT_EQ(out.Cell(1, 0), ".0000");  // intake still there
+  for (int r = 0; r < OutputSeries::kRows; ++r) EXPECT_EQ(out.Cell(6, r), "") << r;
+  out = MakeOutput(f.ctx, OutputMode::Report, "Exh Duration", 0);
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(out.Cell(1, r), "") << r;
+}
+
+TEST(MakeOutput, ComparisonRule) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.ctx.analysis.choices.comparisonOn = true;
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
+  EXPECT_EQ(out.outputName, "Int Cam Data");
+  EXPECT_TRUE(out.comparisonOn);
+  EXPECT_EQ(f.dialogs.Messages(),
+            (std::vector<std::string>{"Comparison Reports are NOT allowed for 'Int & Exh' Cam or Valve Lift data "
+                                      "combined.  Only 'Intake' Lift data will be reported."}));
+  EXPECT_EQ(out.titles.size(), 5u);  // the intake block only
+  f.dialogs.Clear();
+  out = MakeOutput(f.ctx, OutputMode::Report, "Compare Lobes", 0);
+  EXPECT_FALSE(out.comparisonOn);
+  EXPECT_FALSE(f.ctx.analysis.choices.comparisonOn);
+  EXPECT_EQ(f.dialogs.Messages(),
+            (std::vector<std::string>{"Comparison Reports are NOT allowed for 'Compare Lobes', 'Compare Comments' or "
+                                      "'Cam Card' reports.  Only one Cam's data will be displayed."}));
+}
+
+TEST(MakeOutput, CompareLobesAndComments) {
+  AnalysisFixture f;
+  HandTest(f);
+  CamTest& t = f.ctx.test;
+  SummarizeAllLobes(f.ctx);
+  t.lobes[1].summary[LobeSummary::Comments] = "  High Accels";
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Compare Lobes", 0);
+  EXPECT_EQ(out.rowCount, 3);
+  EXPECT_EQ(out.columnCount, 14);
+  EXPECT_EQ(out.Cell(0, 0), "Lobe");
+  EXPECT_EQ(out.Cell(13, 0), "Min Flat Dia");
+  EXPECT_EQ(out.Cell(0, 1), "Intake #1");
+  EXPECT_EQ(out.Cell(0, 2), "Exhaust #1");
+  EXPECT_EQ(out.Cell(2, 1), "110.00");
+  EXPECT_EQ(out.Cell(3, 1), "112.00");  // lobe separation (114 + 110) / 2
+  EXPECT_EQ(out.Cell(4, 1), "2.00");    // advance (114 - 110) / 2
+  EXPECT_EQ(out.Cell(3, 2), "112.00");
+  EXPECT_EQ(out.Cell(1, 2), t.lobes[1].summary[LobeSummary::LobeLift]);
+  out = MakeOutput(f.ctx, OutputMode::Report, "Exh Compare Lobes", 0);
+  EXPECT_EQ(out.rowCount, 2);
+  EXPECT_EQ(out.Cell(0, 1), "Exhaust #1");
+  out = MakeOutput(f.ctx, OutputMode::Report, "Compare Comments", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lobe", "Comments"}));
+  EXPECT_EQ(out.Cell(1, 2), "  High Accels");
+  t.lobes[0].summary[LobeSummary::CenterLine].clear();
+  out = MakeOutput(f.ctx, OutputMode::Report, "Compare Lobes", 0);
+  EXPECT_EQ(out.Cell(3, 1), "");
+  EXPECT_EQ(out.Cell(4, 2), "");
+}
+
+TEST(MakeOutput, RawReport) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.ctx.test.SetSpec(3, 23, "1");
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Raw Data", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Point", "Int Degree Wheel", "Int Tappet Lift", "Exh Degree Wheel",
+                                                  "Exh Tappet Lift"}));
+  EXPECT_EQ(out.Cell(0, 0), "1");
+  EXPECT_EQ(out.Cell(1, 0), "40 BTDC");
+  EXPECT_EQ(out.Cell(2, 0), f.ctx.test.lobes[0].Point(1).lift);
+  EXPECT_EQ(out.Cell(3, 1), "80 BBDC");  // wheel 100
+  EXPECT_EQ(out.rowCount, 76);
+}
+
+TEST(MakeOutput, OutOfLineMessageOncePerFileAndKind) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.ctx.test.lobes[0].Point(30).lift = "0.3900";
+  MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  auto msgs = f.dialogs.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  const std::string& m = msgs[0];
+  EXPECT_EQ(m.rfind("For File:  CAM1.QVX, these points seem 'out of line', possibly because of:\r"
+                    "  - An error recording data\r"
+                    "  - An actual defect (bump) in the cam lobe\r"
+                    "  - The file is for 'Millimeters' lift, but Preferences are set to 'Inches' of Tappet Lift\r"
+                    "  - A rapid change in the cam profile that is more 'aggressive'\r"
+                    "    than the Lobrix expected.\r\r"
+                    "Intake Lobe, Point # 30 at 0.3900 cam lift\r",
+                    0),
+            0u)
+      << m;
+  EXPECT_NE(m.find("\r\rNotes:\r  -  This 'bump' may not be obvious in a graph or a report due to the\r"
+                   "     filtering and smoothing done by the program.  Check the 'raw' recorded data\r"
+                   "     on the Main Screen.\r  -  This defect or error may not be at the point reported, but \r"
+                   "     at a nearby point."),
+            std::string::npos);
+  EXPECT_EQ(f.ctx.analysis.shownOutOfLineTags, "INT/CUSTOMER/CAM1.QVX ");
+  MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  MakeOutput(f.ctx, OutputMode::Report, "Exh Cam Data", 0);  // exhaust lobe is clean
+  MakeOutput(f.ctx, OutputMode::IntakeSummary, "", 0);       // summaries never report
+  EXPECT_EQ(f.dialogs.Messages().size(), 1u);
+}
+
+TEST(MakeOutput, GraphSeries) {
+  AnalysisFixture f;
+  HandTest(f);
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int Cam Lift,inches", "Int Cam Vel,in/dg 500 x",
+                                                  "Int Cam Acc,in/dg^2 5000 x", "Int Cam Jrk,in/dg^3 5000 x"}));
+  EXPECT_EQ(out.rowCount, 360);
+  EXPECT_EQ(out.columnCount, 8);
+  EXPECT_DOUBLE_EQ(out.Point(0, 75), 470);
+  EXPECT_NEAR(out.Point(1, 75), 0.42, 1e-3);
+  EXPECT_EQ(out.seriesRows[0], 152);
+  EXPECT_DOUBLE_EQ(out.Point(0, 200), 0);
+  f.ctx.analysis.choices.graphScale = {4, 3, 2};
+  f.ctx.analysis.choices.graphInclude = {0, 0, 0, 1};
+  out = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int Cam Lift,inches", "Int Cam Vel,in/dg 20 x",
+                                                  "Int Cam Acc,in/dg^2 500 x"}));
+  // The velocity series is the report's velocity times its scale.
+  OutputSeries rep = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  EXPECT_NEAR(out.Point(3, 60), ParseLeadingNumber(rep.Cell(2, 60)) * 0.02, 1e-5);
+}
+
+}  // namespace lobrix::testing

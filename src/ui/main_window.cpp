@@ -2,27 +2,601 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/main_screen_widgets.h"
+#include "ui/startup_windows.h"
 
 namespace lobrix::ui {
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
-  setObjectName("frmMain");
-  setWindowTitle("Lobrix");
-  resize(1024, 720);
-  auto* label = new QLabel(this);
-  label->setAlignment(Qt::AlignCenter);
-  label->setText(tr("Lobrix"));
-  setCentralWidget(label);
-  BuildMenus();
+namespace {
+
+QString Q(const std::string& s) {
+  QString q = QString::fromStdString(s);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q;
 }
 
+std::string CrLf(const QString& text) {
+  QString t = text;
+  t.replace("\r\n", "\n");
+  t.replace('\n', "\r\n");
+  return t.toStdString();
+}
+
+const char* const kFrameHelp =
+    "Move mouse over an item for a description to be given in the Help frame.  Click on 'Help' in menu line for more "
+    "detailed info on options.";
+const char* const kStatusDrawing =
+    "Move mouse over an item for a description to be given in the Help frame at the lower left corner.  Click on "
+    "'Help' in menu line for more detailed info on options.";
+
+// A label that reacts to clicks.
+class ClickLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenHooks screenHooks,
+                       std::string commandLineTest, QWidget* parent)
+    : QMainWindow(parent),
+      ctx_(context),
+      fileHooks_(std::move(fileHooks)),
+      screenHooks_(std::move(screenHooks)),
+      commandLineTest_(std::move(commandLineTest)) {
+  setObjectName("frmMain");
+  setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  stopProgram_ = [this] {
+    quitting_ = true;
+    QApplication::exit(1);
+  };
+  resize(1180, 760);
+  BuildScreen();
+  BuildMenus();
+  statusBar()->showMessage(
+      "Move mouse over item for description to be given here.  Click on 'Help' in menu line for more detailed info "
+      "on options.");
+  helpLine_->setText("Click on Spec Value for explanation of spec to be given here.");
+  scrollTimer_ = new QTimer(this);
+  scrollTimer_->setInterval(1000);
+  connect(scrollTimer_, &QTimer::timeout, this, &MainWindow::CheckScroll);
+  stack_->setCurrentIndex(0);
+}
+
+// ---- Building -----------------------------------------------------------
+
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  QAction* exit = file->addAction(tr("E&xit"));
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("mnuFile");
+  QAction* exit = file->addAction("E&xit Program");
   exit->setObjectName("mnuExit");
+  exit->setShortcut(QKeySequence("Ctrl+X"));
+  exit->setShortcutContext(Qt::WindowShortcut);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  // Keys without a menu entry.
+  auto* lower = new QAction("Move to Lower Port", this);
+  lower->setObjectName("mnuLowerPort");
+  lower->setShortcut(Qt::Key_F8);
+  connect(lower, &QAction::triggered, this, [this] { MoveLobe(-2); });
+  auto* higher = new QAction("Move to Higher Port", this);
+  higher->setObjectName("mnuHigherPort");
+  higher->setShortcut(Qt::Key_F9);
+  connect(higher, &QAction::triggered, this, [this] { MoveLobe(2); });
+  addAction(lower);
+  addAction(higher);
+}
+
+void MainWindow::Help(QWidget* w, const char* text) {
+  helpTexts_[w] = QString::fromUtf8(text);
+  w->setAttribute(Qt::WA_Hover);
+  w->installEventFilter(this);
+}
+
+void MainWindow::BuildScreen() {
+  stack_ = new QStackedWidget(this);
+  setCentralWidget(stack_);
+
+  startMessage_ = new QLabel(stack_);
+  startMessage_->setObjectName("lblStart");
+  startMessage_->setWordWrap(true);
+  startMessage_->setAlignment(Qt::AlignCenter);
+  startMessage_->setMargin(80);
+  QFont big = startMessage_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.25);
+  startMessage_->setFont(big);
+  stack_->addWidget(startMessage_);
+
+  auto* page = new QWidget(stack_);
+  stack_->addWidget(page);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(8, 6, 8, 4);
+  outer->setSpacing(4);
+
+  // Tabs and the navigation buttons for tests of more than 16 lobes.
+  auto* tabRow = new QHBoxLayout;
+  tabs_ = new TabStrip(page);
+  Help(tabs_, "Help:  Click on one of the Tabs here to change to a different Cam Lobe.");
+  connect(tabs_, &TabStrip::TabClicked, this, &MainWindow::ClickTab);
+  tabRow->addWidget(tabs_, 1);
+  navigation_ = new QWidget(page);
+  auto* nav = new QHBoxLayout(navigation_);
+  nav->setContentsMargins(0, 0, 0, 0);
+  auto addNav = [&](const char* name, const char* text, std::function<void()> act) {
+    auto* b = new QToolButton(navigation_);
+    b->setObjectName(name);
+    b->setText(text);
+    connect(b, &QToolButton::clicked, this, act);
+    nav->addWidget(b);
+    return b;
+  };
+  addNav("cmdFirstLobe", "|<", [this] {
+    HideEditBox();
+    ctx_.test.SetCurrentLobe(0);
+    Refresh();
+  });
+  addNav("cmdPrevLobe", "<", [this] {
+    HideEditBox();
+    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe - 1);
+    Refresh();
+  });
+  addNav("cmdNextLobe", ">", [this] {
+    HideEditBox();
+    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe + 1);
+    Refresh();
+  });
+  navLast_ = addNav("cmdLastLobe", ">|", [this] {
+    HideEditBox();
+    ctx_.test.SetCurrentLobe(ctx_.test.lobeCount - 1);
+    Refresh();
+  });
+  tabRow->addWidget(navigation_);
+  outer->addLayout(tabRow);
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(10);
+  outer->addLayout(body, 1);
+
+  // Readings grid.
+  grid_ = new QTableWidget(page);
+  grid_->setObjectName("grdData");
+  grid_->setColumnCount(3);
+  grid_->setHorizontalHeaderLabels({"Point", "Degree Wheel", "Tappet Lift"});
+  grid_->verticalHeader()->hide();
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setColumnWidth(0, 52);
+  grid_->setColumnWidth(1, 112);
+  grid_->setColumnWidth(2, 96);
+  grid_->horizontalHeader()->setFixedHeight(34);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->setFixedWidth(52 + 112 + 96 + grid_->verticalScrollBar()->sizeHint().width() + 6);
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { ClickCell(0, column); });
+  body->addWidget(grid_);
+
+  editBox_ = new QLineEdit(grid_->viewport());
+  editBox_->setObjectName("txtEdit");
+  editBox_->hide();
+  editBox_->installEventFilter(this);
+
+  // Right side: summary line, graph, cam sketch, information and comments.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(6);
+  body->addLayout(right, 1);
+
+  summary_ = new QWidget(page);
+  summary_->setObjectName("fraSummary");
+  auto* sumLayout = new QHBoxLayout(summary_);
+  sumLayout->setContentsMargins(2, 0, 2, 0);
+  sumLayout->setSpacing(4);
+  sumLayout->addStretch();
+  summary_->setMinimumHeight(22);
+  right->addWidget(summary_);
+
+  followerLabel_ = new QLabel(page);
+  followerLabel_->setObjectName("lblFollower");
+  right->addWidget(followerLabel_);
+
+  graph_ = new LobeGraphWidget(page);
+  right->addWidget(graph_, 3);
+  graph_->setAttribute(Qt::WA_Hover);
+  graph_->installEventFilter(this);
+
+  sketch_ = new CamSketchWidget(page);
+  connect(sketch_, &CamSketchWidget::ShapeClicked, this, [this](int shape) {
+    HideEditBox();
+    FindNextLobe(ctx_.test, screen_, DrawCam(ctx_.test), shape);
+    Refresh();
+  });
+  right->addWidget(sketch_, 1);
+
+  auto* bottom = new QHBoxLayout;
+  right->addLayout(bottom, 2);
+
+  info_ = new QGroupBox("Test Information", page);
+  info_->setObjectName("fraInfo");
+  Help(info_, kFrameHelp);
+  auto* g = new QGridLayout(info_);
+  auto addRow = [&](int row, const char* caption, const char* captionHelp, QWidget* value, const char* valueHelp) {
+    auto* c = new QLabel(caption, info_);
+    g->addWidget(c, row, 0);
+    g->addWidget(value, row, 1);
+    Help(c, captionHelp);
+    Help(value, valueHelp);
+  };
+  timeDate_ = new QLabel(info_);
+  timeDate_->setObjectName("lblTimeDate");
+  addRow(0, "Time / Date:", "Help:  Click on the frame to the right to change the Test Time and/or Date.", timeDate_,
+         "Help:  Click here to change the Test Time and/or Date.");
+  valveTrain_ = new QLabel(info_);
+  valveTrain_->setObjectName("lblValveTrain");
+  addRow(1, "Rocker / Lash:",
+         "Help:  Click on the frame to the right to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This "
+         "opens up the Test Setyp && Cam Specs menu.",
+         valveTrain_,
+         "Help:  Click here to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This opens up the Test "
+         "Setyp && Cam Specs menu.");
+  auto* camCell = new QWidget(info_);
+  auto* camLayout = new QHBoxLayout(camCell);
+  camLayout->setContentsMargins(0, 0, 0, 0);
+  camNumberLabel_ = new QLabel(camCell);
+  camNumberLabel_->setObjectName("lblCamNumber");
+  camNumberBox_ = new QLineEdit(camCell);
+  camNumberBox_->setObjectName("txtCamNumber");
+  camLayout->addWidget(camNumberLabel_);
+  camLayout->addWidget(camNumberBox_);
+  connect(camNumberBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (binding_ || ctx_.run.fillingControls) return;
+    ctx_.test.SetSpec(3, 34, text.toStdString());
+    ctx_.test.MarkChanged();
+  });
+  addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
+         camCell, "Help:  Click here to open a screen allowing you to change the Cam Number.");
+  operator_ = new QLabel(info_);
+  operator_->setObjectName("lblOperator");
+  addRow(3, "Operator:", "Help:  Click on the frame to the right to change the Operator.", operator_,
+         "Help:  Click here to change the Operator.");
+  helpLine_ = new QLabel(info_);
+  helpLine_->setObjectName("lblHelp");
+  helpLine_->setWordWrap(true);
+  helpLine_->setMinimumHeight(48);
+  helpLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  helpLine_->setFrameShape(QFrame::StyledPanel);
+  g->addWidget(helpLine_, 4, 0, 1, 2);
+  g->setColumnStretch(1, 1);
+  bottom->addWidget(info_, 1);
+
+  auto* commentBox = new QGroupBox("Comments", page);
+  auto* cl = new QVBoxLayout(commentBox);
+  comments_ = new QPlainTextEdit(commentBox);
+  comments_->setObjectName("txtComments");
+  Help(comments_, "Help:  Click here to change or add comments to describe this test.");
+  connect(comments_, &QPlainTextEdit::textChanged, this, [this] {
+    if (binding_ || ctx_.run.fillingControls) return;
+    ctx_.test.comments = CrLf(comments_->toPlainText());
+    ctx_.test.MarkChanged();
+  });
+  cl->addWidget(comments_);
+  bottom->addWidget(commentBox, 1);
+}
+
+// ---- Start-up and activation --------------------------------------------
+
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    // Losing the focus to one of our own modal windows (a message box, a
+    // question) is not leaving the program: coming back is no new
+    // activation.
+    QWidget* modal = QApplication::activeModalWidget();
+    deactivatedForOwnWindow_ = modal != nullptr && modal != this;
+    return;
+  }
+  if (deactivatedForOwnWindow_) {
+    deactivatedForOwnWindow_ = false;
+    return;
+  }
+  if (!isEnabled()) return;
+  QTimer::singleShot(0, this, &MainWindow::HandleActivation);
+}
+
+void MainWindow::HandleActivation() {
+  if (inActivation_ || quitting_) return;
+  inActivation_ = true;
+  bool first = !ctx_.run.startupDone;
+  if (first) QApplication::setOverrideCursor(Qt::WaitCursor);
+  ActivationPlan plan = OnMainWindowActivated(ctx_, fileHooks_, commandLineTest_);
+  if (first) {
+    QApplication::restoreOverrideCursor();
+    scrollTimer_->start();
+  }
+  if (plan.showWarning && startupWindows_ && !ctx_.run.warningShown) {
+    ctx_.run.warningShown = true;
+    ShowWarningAndDecimalCheck(ctx_.folder, this, formatter_, stopProgram_);
+  }
+  if (quitting_) {
+    inActivation_ = false;
+    return;
+  }
+  if (plan.refresh) {
+    HideEditBox();
+    Refresh();
+  }
+  if (plan.showBeginnerHelp) ShowBeginnerHelp(ctx_.dialogs);
+  inActivation_ = false;
+}
+
+// ---- Refresh and binding ------------------------------------------------
+
+void MainWindow::Refresh() {
+  RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
+  BindAll(r);
+  if (r.testShown) BindGrid(true);
+}
+
+void MainWindow::BindAll(const RefreshResult& r) {
+  binding_ = true;
+  setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  if (!r.testShown) {
+    startMessage_->setText(Q(r.startMessage));
+    stack_->setCurrentIndex(0);
+    binding_ = false;
+    return;
+  }
+  stack_->setCurrentIndex(1);
+  tabs_->SetTabs(LobeTabs(ctx_.test, screen_));
+  navigation_->setVisible(ShowTabNavigation(ctx_.test));
+  navLast_->setText(QString::fromStdString(LastLobeButtonCaption(ctx_.test)));
+
+  followerLabel_->setVisible(r.followerButton);
+  followerLabel_->setText(QString::fromStdString(r.followerLabel));
+
+  InfoFrame f = BuildInfoFrame(ctx_);
+  timeDate_->setText(QString::fromStdString(f.timeDate));
+  valveTrain_->setText(QString::fromStdString(f.valveTrain));
+  camNumberLabel_->setText(QString::fromStdString(f.camNumber));
+  camNumberLabel_->setVisible(!f.camNumberEditable);
+  camNumberBox_->setVisible(f.camNumberEditable);
+  if (camNumberBox_->text().toStdString() != f.camNumber) camNumberBox_->setText(QString::fromStdString(f.camNumber));
+  operator_->setText(QString::fromStdString(f.operatorName));
+  QString comments = Q(f.comments);
+  if (comments_->toPlainText() != comments) comments_->setPlainText(comments);
+
+  bool electronics = IsElectronicsTest(ctx_.test);
+  sketch_->setVisible(electronics);
+  if (electronics) {
+    CamSketch sk = DrawCam(ctx_.test);
+    int shape = CurrentLobeShape(ctx_.test, screen_, sk);
+    sketch_->SetSketch(std::move(sk), shape);
+  }
+  binding_ = false;
+  BindSummaryAndGraph();
+}
+
+void MainWindow::BindSummaryAndGraph() {
+  auto* layout = static_cast<QHBoxLayout*>(summary_->layout());
+  while (layout->count() > 1) {
+    QLayoutItem* item = layout->takeAt(0);
+    delete item->widget();
+    delete item;
+  }
+  int at = 0;
+  for (const auto& s : SummaryLine(screen_.shownSummary)) {
+    auto* l = new QLabel(QString::fromStdString(s.label) + "<b>" + QString::fromStdString(s.value).toHtmlEscaped() +
+                             "</b>",
+                         summary_);
+    l->setToolTip(QString::fromStdString(s.tip));
+    l->setObjectName("lblSummary");
+    layout->insertWidget(at++, l);
+    if (at > 1) layout->setSpacing(14);
+  }
+  graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000), ctx_.prefs.metric);
+}
+
+QString MainWindow::SummaryText() const {
+  QStringList parts;
+  for (auto* l : summary_->findChildren<QLabel*>("lblSummary", Qt::FindDirectChildrenOnly)) {
+    QString t = l->text();
+    t.remove("<b>").remove("</b>");
+    parts << t;
+  }
+  return parts.join("  ");
+}
+
+void MainWindow::BindGrid(bool selectFirst) {
+  const LobeData& lobe = ctx_.test.Current();
+  int rows = GridRowCount(lobe) - 1;  // row 0 is the header
+  grid_->setUpdatesEnabled(false);
+  if (grid_->rowCount() != rows) grid_->setRowCount(rows);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      QString text = QString::fromStdString(GridCellText(ctx_.test, r, c));
+      QTableWidgetItem* item = grid_->item(r - 1, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        if (c == 0) item->setBackground(QColor(225, 225, 225));
+        grid_->setItem(r - 1, c, item);
+      }
+      if (item->text() != text) item->setText(text);
+    }
+  }
+  grid_->setUpdatesEnabled(true);
+  if (selectFirst && rows > 0) grid_->setCurrentCell(0, kLiftColumn);
+}
+
+// ---- Grid editing ---------------------------------------------------------
+
+void MainWindow::ClickCell(int row, int column) {
+  if (committing_) return;
+  if (screen_.editCell.active) CommitEdit('X');
+  GridClickResult r = ClickGrid(ctx_, screen_, row, column);
+  switch (r.action) {
+    case GridClick::EditColumn: grid_->selectColumn(r.column); break;
+    case GridClick::EditRow: grid_->selectRow(r.row - 1); break;
+    case GridClick::BeginEdit:
+      BindGrid(false);
+      BeginCellEdit(ctx_.test, screen_, r.row, r.column, grid_->rowAt(0), grid_->columnAt(0));
+      PlaceEditBox();
+      break;
+    case GridClick::RowsAdded:
+      BindGrid(false);
+      AfterEdit();
+      break;
+    default: break;
+  }
+}
+
+void MainWindow::PlaceEditBox() {
+  const EditCell& e = screen_.editCell;
+  if (!e.active) return;
+  if (grid_->rowCount() < e.row) BindGrid(false);
+  QTableWidgetItem* item = grid_->item(e.row - 1, e.column);
+  if (!item) return;
+  grid_->scrollToItem(item);
+  QRect cell = grid_->visualItemRect(item);
+  // Scroll right when the box would end near the grid's right edge.
+  if (cell.right() > grid_->viewport()->width() - 20) {
+    grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value() + cell.width());
+    cell = grid_->visualItemRect(item);
+  }
+  screen_.editCell.topRow = grid_->rowAt(0);
+  screen_.editCell.leftColumn = grid_->columnAt(0);
+  grid_->setCurrentItem(item);
+  editBox_->setGeometry(cell);
+  editBox_->setText(QString::fromStdString(e.oldText));
+  editBox_->selectAll();
+  editBox_->show();
+  editBox_->raise();
+  editBox_->setFocus();
+  helpLine_->setText(e.column == kLiftColumn
+                         ? QString("Tappet Lift: type the lift read on the dial indicator, then Enter.")
+                         : QString("Degree Wheel: type the reading of the degree wheel, then Enter."));
+}
+
+void MainWindow::HideEditBox() {
+  if (screen_.editCell.active && editBox_->isVisible()) {
+    CommitEdit('X');
+    return;
+  }
+  screen_.editCell.active = false;
+  editBox_->hide();
+}
+
+void MainWindow::CommitEdit(char moveKey) {
+  if (committing_ || !screen_.editCell.active) return;
+  committing_ = true;
+  CommitResult r = CommitCellEdit(ctx_, screen_, editBox_->text().toStdString(), moveKey);
+  if (r.extended || r.stored) BindGrid(false);
+  if (r.refused) {
+    editBox_->setText(QString::fromStdString(r.boxText));
+    editBox_->selectAll();
+    editBox_->setFocus();
+  } else if (r.beginNext) {
+    PlaceEditBox();
+  } else {
+    editBox_->hide();
+  }
+  if (r.stored || r.extended) AfterEdit();
+  committing_ = false;
+}
+
+void MainWindow::AfterEdit() {
+  RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
+  BindAll(r);
+}
+
+void MainWindow::CheckScroll() {
+  const EditCell& e = screen_.editCell;
+  if (!e.active || !editBox_->isVisible()) return;
+  if (grid_->rowAt(0) != e.topRow || grid_->columnAt(0) != e.leftColumn) HideEditBox();
+}
+
+void MainWindow::ClickTab(int index) {
+  HideEditBox();
+  lobrix::ClickTab(ctx_.test, screen_, index);
+  Refresh();
+}
+
+void MainWindow::MoveLobe(int step) {
+  HideEditBox();
+  screen_.lobeStep = step;
+  Refresh();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == editBox_) {
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: CommitEdit('R'); return true;
+        case Qt::Key_Up: CommitEdit('U'); return true;
+        case Qt::Key_Down: CommitEdit('D'); return true;
+        case Qt::Key_Escape:
+          editBox_->setText(QString::fromStdString(screen_.editCell.oldText));
+          CommitEdit('X');
+          return true;
+        default: break;
+      }
+    } else if (e->type() == QEvent::FocusOut) {
+      // A message box of the commit itself takes the focus: no second commit.
+      if (!committing_ && editBox_->isVisible()) CommitEdit('X');
+    }
+    return false;
+  }
+  if (e->type() == QEvent::HoverEnter || e->type() == QEvent::Enter) {
+    auto it = helpTexts_.find(watched);
+    if (it != helpTexts_.end()) helpLine_->setText(it->second);
+    if (watched == graph_) statusBar()->showMessage(kStatusDrawing);
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- Exit ---------------------------------------------------------------
+
+bool MainWindow::RequestExit() {
+  if (screen_.editCell.active) CommitEdit('X');
+  if (RunExit(ctx_, fileHooks_, ctx_.prefs.FolderTermOrDefault()) != ExitDecision::Quit) return false;
+  quitting_ = true;
+  return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (quitting_) {
+    e->accept();
+    return;
+  }
+  if (RequestExit()) {
+    e->accept();
+    QApplication::quit();
+  } else {
+    e->ignore();
+  }
 }
 
 }  // namespace lobrix::ui

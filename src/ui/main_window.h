@@ -1,21 +1,125 @@
-// frmMain: the main window.
+// frmMain: the main window. It binds the main-screen rules of the engine to
+// the widgets, forwards the user's actions and paints; every decision is
+// made in src/core.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
 
 #include "core/app_context.h"
+#include "core/main_screen.h"
+#include "core/startup.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QGroupBox;
 
 namespace lobrix::ui {
+
+class TabStrip;
+class LobeGraphWidget;
+class CamSketchWidget;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+  MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenHooks screenHooks,
+             std::string commandLineTest = {}, QWidget* parent = nullptr);
+
+  // The main window became active (the start-up's first activation runs
+  // the one-time work). Public so tests can drive it without a window
+  // manager.
+  void HandleActivation();
+  // RefreshMainScreen and bind every part of the screen.
+  void Refresh();
+  // The exit routine (menu Exit and the close box); true when the program
+  // ends.
+  bool RequestExit();
+
+  // Start-up windows can be switched off (tests) and the decimal check fed
+  // another formatter.
+  void SetStartupWindowsEnabled(bool on) { startupWindows_ = on; }
+  void SetNumberFormatter(NumberFormatter f) { formatter_ = std::move(f); }
+  void SetStopProgram(std::function<void()> f) { stopProgram_ = std::move(f); }
+
+  // Parts a test looks at.
+  MainScreenState& Screen() { return screen_; }
+  QTableWidget* Grid() const { return grid_; }
+  QLineEdit* EditBox() const { return editBox_; }
+  TabStrip* Tabs() const { return tabs_; }
+  QWidget* SummaryLineWidget() const { return summary_; }
+  QString SummaryText() const;
+  QLabel* StartMessage() const { return startMessage_; }
+  LobeGraphWidget* GraphWidget() const { return graph_; }
+  QPlainTextEdit* CommentBox() const { return comments_; }
+
+  // Grid actions as the mouse and keys produce them (rows are 1-based,
+  // row 0 is the header).
+  void ClickCell(int row, int column);
+  void CommitEdit(char moveKey);
+  void ClickTab(int index);
+  void MoveLobe(int step);  // F8 = -2, F9 = +2
+
+ protected:
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildMenus();
+  void BuildScreen();
+  void BindGrid(bool selectFirst);
+  void BindAll(const RefreshResult& r);
+  void BindSummaryAndGraph();
+  void PlaceEditBox();
+  void HideEditBox();
+  void AfterEdit();
+  void CheckScroll();
+  void Help(QWidget* w, const char* text);
 
-  AppContext& context_;
+  AppContext& ctx_;
+  TestFileHooks fileHooks_;
+  MainScreenHooks screenHooks_;
+  std::string commandLineTest_;
+  MainScreenState screen_;
+
+  bool startupWindows_ = true;
+  NumberFormatter formatter_ = ProgramNumberFormatter();
+  std::function<void()> stopProgram_;
+  bool inActivation_ = false;
+  bool deactivatedForOwnWindow_ = false;
+  bool committing_ = false;
+  bool quitting_ = false;
+  bool binding_ = false;
+
+  QStackedWidget* stack_ = nullptr;
+  QLabel* startMessage_ = nullptr;
+  TabStrip* tabs_ = nullptr;
+  QWidget* navigation_ = nullptr;
+  QToolButton* navLast_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLineEdit* editBox_ = nullptr;
+  QWidget* summary_ = nullptr;
+  LobeGraphWidget* graph_ = nullptr;
+  CamSketchWidget* sketch_ = nullptr;
+  QLabel* followerLabel_ = nullptr;
+  QGroupBox* info_ = nullptr;
+  QLabel* timeDate_ = nullptr;
+  QLabel* valveTrain_ = nullptr;
+  QLabel* camNumberLabel_ = nullptr;
+  QLineEdit* camNumberBox_ = nullptr;
+  QLabel* operator_ = nullptr;
+  QLabel* helpLine_ = nullptr;
+  QPlainTextEdit* comments_ = nullptr;
+  QTimer* scrollTimer_ = nullptr;
+  std::map<QObject*, QString> helpTexts_;
 };
 
 }  // namespace lobrix::ui

@@ -638,10 +638,14 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
   r.testShown = ctx.run.testLoaded;
   if (!r.testShown) r.startMessage = NoTestMessage();
 
-  if (IsHandTest(test) && hooks.lobeSummary)
+  // Hand tests get their summary computed on the fly; so does a lobe whose
+  // file brought no summary. The test's own summary texts stay as they are.
+  const LobeSummary& own = test.Current().summary;
+  bool ownEmpty = own[LobeSummary::LobeLift].empty() && own[LobeSummary::CenterLine].empty();
+  if ((IsHandTest(test) || ownEmpty) && hooks.lobeSummary)
     screen.shownSummary = hooks.lobeSummary(ctx, test.currentLobe);
   else
-    screen.shownSummary = test.Current().summary;
+    screen.shownSummary = own;
 
   if (screen.lobeStep == 1 || screen.lobeStep == -1) {
     screen.lobeStep = 0;

@@ -63,8 +63,8 @@ struct MainScreenState {
   // A reading or spec changed since the last refresh's spec generation.
   bool specsChanged = false;
   int refreshCount = 0;
-  // The summary of the current lobe as the last refresh computed it (hand
-  // tests get it computed on the fly, without storing it in the test).
+  // The summary of the current lobe as the last refresh shows it (computed
+  // on the fly for hand tests and lobes without one, never stored).
   LobeSummary shownSummary;
 };
 

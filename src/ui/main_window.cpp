@@ -214,6 +214,11 @@ void MainWindow::BuildScreen() {
   sumLayout->setSpacing(4);
   sumLayout->addStretch();
   summary_->setMinimumHeight(22);
+  // A long summary is cut at the right rather than widening the window.
+  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QFont summaryFont = summary_->font();
+  summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.9);
+  summary_->setFont(summaryFont);
   right->addWidget(summary_);
 
   followerLabel_ = new QLabel(page);
@@ -406,13 +411,13 @@ void MainWindow::BindSummaryAndGraph() {
   }
   int at = 0;
   for (const auto& s : SummaryLine(screen_.shownSummary)) {
-    auto* l = new QLabel(QString::fromStdString(s.label) + "<b>" + QString::fromStdString(s.value).toHtmlEscaped() +
-                             "</b>",
-                         summary_);
+    auto* l = new QLabel(QString::fromStdString(s.label + s.value), summary_);
+    l->setTextFormat(Qt::PlainText);
     l->setToolTip(QString::fromStdString(s.tip));
     l->setObjectName("lblSummary");
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->insertWidget(at++, l);
-    if (at > 1) layout->setSpacing(14);
+    if (at > 1) layout->setSpacing(8);
   }
   graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000), ctx_.prefs.metric);
 }
@@ -420,9 +425,7 @@ void MainWindow::BindSummaryAndGraph() {
 QString MainWindow::SummaryText() const {
   QStringList parts;
   for (auto* l : summary_->findChildren<QLabel*>("lblSummary", Qt::FindDirectChildrenOnly)) {
-    QString t = l->text();
-    t.remove("<b>").remove("</b>");
-    parts << t;
+    parts << l->text();
   }
   return parts.join("  ");
 }

@@ -50,12 +50,13 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), g);
 
   // A cam lobe with its follower lift curve.
-  QPainterPath lobe;
-  lobe.addEllipse(QPointF(100, 150), 52, 52);
-  lobe.addEllipse(QPointF(100, 112), 34, 40);
+  QPainterPath base, nose;
+  base.addEllipse(QPointF(100, 150), 52, 52);
+  nose.addEllipse(QPointF(100, 116), 30, 40);
+  QPainterPath lobe = base.united(nose);
   p.setPen(QPen(QColor(170, 210, 255), 3));
   p.setBrush(QColor(40, 90, 200, 120));
-  p.drawPath(lobe.simplified());
+  p.drawPath(lobe);
   p.setBrush(QColor(255, 255, 255));
   p.drawEllipse(QPointF(100, 158), 9, 9);
   QPainterPath lift;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/cam_timing.h"
 #include "base/dialogs.h"
@@ -267,8 +268,29 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
   const bool metric = options.metric;
   const long long type = RoundHalfEven(test.SpecNumber(3, 0));
 
-  auto deg = [&](int i) { return Num(lobe.Point(i).degree); };
-  auto lft = [&](int i) { return Num(lobe.Point(i).lift); };
+  // Point texts are parsed once the point list is settled; before that the
+  // texts are read directly.
+  std::array<double, kMaxPoints + 3> degCache{};
+  std::array<double, kMaxPoints + 3> liftCache{};
+  bool cached = false;
+  auto inCache = [](int i) { return i >= 0 && i < kMaxPoints + 3; };
+  auto deg = [&](int i) {
+    return cached && inCache(i) ? degCache[static_cast<size_t>(i)] : Num(std::as_const(lobe).Point(i).degree);
+  };
+  auto lft = [&](int i) {
+    return cached && inCache(i) ? liftCache[static_cast<size_t>(i)] : Num(std::as_const(lobe).Point(i).lift);
+  };
+  // Caches points 0..last (point 0 and points past 421 read 0).
+  auto fillCache = [&](int last) {
+    for (int i = 0; i < kMaxPoints + 3; ++i) {
+      // A full lobe has no room for the working copy: it is read here.
+      const LobePoint& pt = std::as_const(lobe).Point(std::min(i, kMaxPoints));
+      bool use = i <= last;
+      degCache[static_cast<size_t>(i)] = use ? Num(pt.degree) : 0;
+      liftCache[static_cast<size_t>(i)] = use ? Num(pt.lift) : 0;
+    }
+    cached = true;
+  };
   auto workingCopy = [&](int count) {
     if (count >= 1 && count + 1 <= kMaxPoints) lobe.Point(count + 1) = lobe.Point(count);
   };
@@ -320,6 +342,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
     int count = lobe.pointCount;
     while (count > 4 && (IsBlank(lobe.Point(count).degree) || deg(count) == 0)) --count;
     if (count != lobe.pointCount) lobe.SetPointCount(count);
+    fillCache(count);
 
     double span = deg(count) - deg(1);
     if (span <= 99 && !quiet) {
@@ -334,6 +357,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
       if (!IsBlank(lobe.Point(i).lift)) continue;
       if (i == 400 && count == 400) {
         lobe.Point(400).lift = lobe.Point(399).lift;
+        liftCache[400] = liftCache[399];
         continue;
       }
       double earlier = lft(i - 2);
@@ -363,7 +387,12 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
     const bool raw = (options.writingCamFile && options.camFileNotSmoothed == 1 && options.allowNotSmoothingCamFile) ||
                      (smoothing == 2 && options.allowNotSmoothingManual);
     const int fitSize = (smoothing == 1 && options.allowNotSmoothingManual) ? 6 : 5;
-    if (!raw) workingCopy(count);
+    if (!raw) {
+      workingCopy(count);
+      auto copy = static_cast<size_t>(std::min(count, kMaxPoints));
+      degCache[copy + 1] = degCache[copy];
+      liftCache[copy + 1] = liftCache[copy];
+    }
 
     int c = 0;
     int w = raw ? 0 : 2;

@@ -331,6 +331,8 @@ void Builder::ApplyRowStep(int firstColumn, int columns, int rows, const std::ve
   std::vector<std::vector<std::string>> pendingRows_;
   int step = choices_.reportRowStep >= 1 && choices_.reportRowStep <= 5 ? kSteps[choices_.reportRowStep] : 2;
   if (choices_.writingCamFile) step = 2;
+  survivors = rows;
+  if (step == 2) return;  // rows lie on even degrees: every row survives
   auto multiple = [&](double d) { return step * FloorInt(0.01 + d / step) == d; };
   survivors = 0;
   for (int s = 0; s < rows; ++s) {

@@ -4,10 +4,13 @@
 
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
+#include "files/quick_summary.h"
 #include "support/temp_dir.h"
 
 namespace lobrix {
 namespace {
+
+std::string Fixture(const std::string& name) { return std::string(LOBRIX_TEST_DATA) + "/files/" + name; }
 
 CamTest SmallTest() {
   CamTest t;
@@ -29,21 +32,28 @@ CamTest SmallTest() {
     lobe.summary[LobeSummary::LobeLift] = ".2500";
   }
   t.comments = "First paragraph\r\nSecond\r\n";
-  t.spareText2 = "";
-  t.spareText3 = "spare three";
+  t.spareText3 = "spare three\r\n";
   t.testPath = "/x/camdata/EXAMPLES/small";
   t.headPath = "/x/HEAD/Untitled";
   t.enginePath = "/x/ENGINE/Untitled";
   return t;
 }
 
-TEST(TestFile, CurrentVersionRoundTrip) {
+// A context on a fresh program folder with scripted dialogs.
+struct Ctx {
+  TempDir dir;
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  AppContext ctx{ProgramFolder(dir.Root()), dialogs, clock};
+};
+
+TEST(TestFile, CurrentVersionRoundTripIsStable) {
   CamTest t = SmallTest();
   std::string bytes = FormatTestFile(t);
   ParsedTest p = ParseTestFile(bytes, ReadMode::Named);
   ASSERT_EQ(p.status, ReadStatus::Read);
   EXPECT_EQ(p.version, TestFileVersion::V3_2D);
-  EXPECT_EQ(p.test.specs.Values(), t.specs.Values());
+  EXPECT_EQ(p.test.specs, t.specs);
   EXPECT_EQ(p.test.lobeCount, 2);
   EXPECT_EQ(p.test.testTime, "2:02 pm");
   EXPECT_EQ(p.test.testDate, "12-10-26");
@@ -53,32 +63,404 @@ TEST(TestFile, CurrentVersionRoundTrip) {
     EXPECT_EQ(p.test.lobes[l].summary, t.lobes[l].summary);
   }
   EXPECT_EQ(p.test.comments, t.comments);
-  EXPECT_EQ(p.test.spareText3, "spare three\r\n");  // a block line comes back ended
+  EXPECT_EQ(p.test.spareText2, "");
+  EXPECT_EQ(p.test.spareText3, "spare three\r\n");
   EXPECT_EQ(p.test.testPath, t.testPath);
   EXPECT_DOUBLE_EQ(p.largestLift, 0.25);
-  
+  // Read and written again: the same bytes.
+  EXPECT_EQ(FormatTestFile(p.test), bytes);
 }
 
-TEST(TestFile, WriteThenReadNamed) {
-  TempDir dir;
-  ScriptedDialogs dialogs;
-  FakeClock clock;
-  AppContext ctx(ProgramFolder(dir.Root()), dialogs, clock);
-  ctx.test = SmallTest();
-  ctx.test.MarkChanged();
-  WriteResult w = WriteTest(ctx, WriteTarget::SaveAs, dir.Path("t1"));
-  ASSERT_TRUE(w.ok) << w.message;
-  EXPECT_FALSE(ctx.test.changed);
-  EXPECT_EQ(ctx.test.testPath, dir.Path("t1"));
-  EXPECT_EQ(ctx.test.testName, "t1");
+TEST(TestFile, LayoutOfTheCurrentVersion) {
+  CamTest t = SmallTest();
+  t.SetLobeCount(2);
+  std::vector<std::string> lines = SplitLines(FormatTestFile(t));
+  // magic, 2 counts, 251 specs, time, date, 2 x (1 + 6) point lines,
+  // 900 summaries, 3 blocks, 3 paths
+  ASSERT_EQ(lines.size(), 1u + 2 + 251 + 2 + 14 + 900 + (3 + 1) + (1 + 1) + (2 + 1) + 3);
+  EXPECT_EQ(lines[0], "LX-QVX*3.2D");
+  EXPECT_EQ(lines[1], " 2 ");
+  EXPECT_EQ(lines[2], " 3 ");
+  EXPECT_EQ(lines[254], "2:02 pm");
+  EXPECT_EQ(lines[255], "12-10-26");
+  EXPECT_EQ(lines[256], " 3 ");
+  EXPECT_EQ(lines[257], "4");
+  EXPECT_EQ(lines[258], ".010");
+  size_t blocks = 1 + 2 + 251 + 2 + 14 + 900;
+  EXPECT_EQ(lines[blocks + 0], "First paragraph");
+  EXPECT_EQ(lines[blocks + 2], "");  // the text's own line end, then the line end of the block
+  EXPECT_EQ(lines[blocks + 3], "-9999");
+  EXPECT_EQ(lines[blocks + 4], "");
+  EXPECT_EQ(lines[blocks + 5], "-9999");
+  EXPECT_EQ(lines.back(), "/x/ENGINE/Untitled");
+}
 
-  AppContext other(ProgramFolder(dir.Root()), dialogs, clock);
-  ReadResult r = ReadTest(other, ReadMode::Named, dir.Path("t1"));
+struct VersionCase {
+  const char* file;
+  TestFileVersion version;
+  bool summaries;
+  bool oldLayout;
+  int specsRead;
+};
+
+TEST(TestFile, ReadsEveryVersion) {
+  const VersionCase cases[] = {
+      {"v200", TestFileVersion::V2_00, false, true, 61},   {"v20d", TestFileVersion::V2_0D, false, true, 61},
+      {"v32b", TestFileVersion::V3_2B, false, true, 251},  {"v32c", TestFileVersion::V3_2C, true, true, 251},
+      {"v32d_measured", TestFileVersion::V3_2D, true, false, 251},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto bytes = ReadFileBytes(Fixture(c.file));
+    ASSERT_TRUE(bytes);
+    ParsedTest p = ParseTestFile(*bytes, ReadMode::Named);
+    ASSERT_EQ(p.status, ReadStatus::Read);
+    EXPECT_EQ(p.version, c.version);
+    EXPECT_EQ(p.test.lobeCount, 2);
+    EXPECT_EQ(p.test.lobes[0].pointCount, 3);
+    EXPECT_EQ(p.test.lobes[1].pointCount, 2);
+    EXPECT_EQ(p.test.lobes[0].Point(2).lift, ".450");
+    EXPECT_EQ(p.test.lobes[1].Point(2).degree, "104");
+    EXPECT_DOUBLE_EQ(p.largestLift, 0.45);
+    EXPECT_EQ(p.test.specs.At(0), "s0");
+    EXPECT_EQ(p.test.specs.At(60), "s60");
+    EXPECT_EQ(p.test.specs.At(61), c.specsRead == 61 ? "" : "s61");
+    EXPECT_EQ(p.test.lobes[1].summary[3], c.summaries ? "L1S3" : "");
+    if (c.oldLayout && c.specsRead == 251) {
+      EXPECT_EQ(p.test.Spec(8, 1), "0");
+      EXPECT_EQ(p.test.Spec(8, 3), "0");
+      EXPECT_EQ(p.test.Spec(8, 4), "o1");
+      EXPECT_EQ(p.test.Spec(8, 8), "F-J-I1-E1-J");  // old item 5, upper case, B turned into J
+      EXPECT_EQ(p.test.Spec(8, 11), "o8");
+    } else if (c.oldLayout) {
+      EXPECT_EQ(p.test.Spec(8, 1), "0");
+      EXPECT_EQ(p.test.Spec(8, 4), "");
+    } else {
+      EXPECT_EQ(p.test.Spec(8, 1), "s146");
+      EXPECT_EQ(p.test.Spec(8, 8), "s153");
+    }
+    // Spec (5, 7) keeps only the value 1.
+    EXPECT_EQ(p.test.Spec(5, 7), c.specsRead == 61 ? "0" : (c.oldLayout ? "1" : "0"));
+  }
+}
+
+TEST(TestFile, MeasuredCopyAndQuotedPathRoundTrip) {
+  Ctx c;
+  ReadResult r = ReadTest(c.ctx, ReadMode::Named, Fixture("v32d_measured"));
   ASSERT_TRUE(r.Ok()) << r.message;
-  EXPECT_EQ(other.test.specs.Values(), ctx.test.specs.Values());
-  EXPECT_EQ(other.test.lobes[0].name, "Intake #1");
-  EXPECT_EQ(other.test.lobes[1].name, "Exhaust #1");
-  EXPECT_TRUE(dialogs.Messages().empty());
+  const CamTest& t = c.ctx.test;
+  ASSERT_TRUE(t.HasMeasuredCopy());
+  EXPECT_EQ(t.lobes[0].measured[2].lift, ".460");
+  EXPECT_EQ(t.lobes[1].measured[2].lift, ".310");
+  EXPECT_EQ(t.lobes[0].Point(2).lift, ".450");
+  EXPECT_EQ(t.comments, "First paragraph\r\nSecond paragraph\r\n");  // the empty line is dropped
+
+  std::string out = c.dir.Path("Smith, Bob");
+  ASSERT_TRUE(WriteTest(c.ctx, WriteTarget::SaveAs, out).ok);
+  auto bytes = ReadFileBytes(out);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(bytes->find("\r\n\"" + out + "\"\r\n"), std::string::npos);
+  ParsedTest p = ParseTestFile(*bytes, ReadMode::CurrentTest);
+  EXPECT_EQ(p.test.testPath, out);
+  EXPECT_EQ(p.test.headPath, "/home/u/HEAD/Untitled");
+  EXPECT_EQ(p.test.lobes[0].measured[2].lift, ".460");
+
+  // Without "-555" no copy is written.
+  c.ctx.test.SetSpec(7, 3, "-9999");
+  ASSERT_TRUE(WriteTest(c.ctx, WriteTarget::Save).ok);
+  ParsedTest q = ParseTestFile(*ReadFileBytes(out), ReadMode::Named);
+  EXPECT_EQ(q.test.lobes[0].measured[2].lift, "");
+  EXPECT_EQ(SplitLines(*ReadFileBytes(out)).size(), SplitLines(*bytes).size() - 12);
+}
+
+TEST(TestFile, CommentLinesThatLookLikeTheEndMarkerSurvive) {
+  CamTest t = SmallTest();
+  t.comments = "before\r\n-9999\r\n-9999 \r\nafter\r\n";
+  ParsedTest p = ParseTestFile(FormatTestFile(t), ReadMode::Named);
+  EXPECT_EQ(p.test.comments, t.comments);
+  EXPECT_EQ(p.test.spareText3, "spare three\r\n");
+}
+
+TEST(TestFile, TextBlockRules) {
+  // Blank lines are dropped; a last line at the end of the file keeps no line end.
+  std::string head = FormatTestFile(SmallTest());
+  head = head.substr(0, head.find("First paragraph"));
+  ParsedTest p = ParseTestFile(head + "a\r\n   \r\n\r\nb\r\n-9999\r\nc", ReadMode::Named);
+  EXPECT_EQ(p.test.comments, "a\r\nb\r\n");
+  EXPECT_EQ(p.test.spareText2, "c");
+  EXPECT_FALSE(p.pathsRead);
+
+  ParsedTest q = ParseTestFile(head + "one\r\n-9999\r\ntwo\r\n-9999\r\nthree\r\n-9999\r\n", ReadMode::QuickComments);
+  EXPECT_EQ(q.status, ReadStatus::Read);
+  EXPECT_EQ(q.preview.text1, "one\r\n");
+  EXPECT_EQ(q.preview.text2, "two\r\n");
+}
+
+TEST(TestFile, MagicComparesElevenCharactersWithCase) {
+  std::string bytes = FormatTestFile(SmallTest());
+  ParsedTest longer = ParseTestFile("LX-QVX*3.2D and more" + bytes.substr(11), ReadMode::Named);
+  EXPECT_EQ(longer.status, ReadStatus::Read);
+  EXPECT_EQ(longer.version, TestFileVersion::V3_2D);
+  ParsedTest lower = ParseTestFile("lx-qvx*3.2d" + bytes.substr(11), ReadMode::Named);
+  EXPECT_EQ(lower.status, ReadStatus::NotRecognised);
+  EXPECT_EQ(ParseTestFile("LX-QVX*3.2", ReadMode::Named).status, ReadStatus::NotRecognised);
+}
+
+TEST(TestFile, QuickSpecsStopsAfterTwentyTwoSpecs) {
+  // Everything after spec 21 is damage that a full read refuses.
+  std::string bytes = "LX-QVX*3.2D\r\n 2 \r\n 3 \r\n";
+  for (int i = 0; i < 22; ++i) bytes += "q" + std::to_string(i) + "\r\n";
+  bytes += " 9999 \r\n 9999 \r\n";
+  ParsedTest quick = ParseTestFile(bytes, ReadMode::QuickSpecs);
+  ASSERT_EQ(quick.status, ReadStatus::Read);
+  EXPECT_EQ(quick.preview.specs.At(21), "q21");
+  EXPECT_EQ(quick.preview.specs.At(22), "");
+  EXPECT_EQ(quick.test.specs.At(0), "");  // nothing goes into the test
+}
+
+TEST(TestFile, PreviewModesLeaveTheTestAlone) {
+  Ctx c;
+  c.ctx.test = SmallTest();
+  c.ctx.test.comments = "mine";
+  ReadResult r = ReadTest(c.ctx, ReadMode::PreviewSpecs, Fixture("v32c"));
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.preview.specs.At(5), "s5");
+  EXPECT_EQ(r.preview.specs.Value(8, 8), "F-J-I1-E1-J");
+  EXPECT_EQ(r.preview.text1, "C comment\r\n");
+  EXPECT_EQ(c.ctx.test.comments, "mine");
+  EXPECT_EQ(c.ctx.test.specs.At(5), "-9999");
+
+  ReadResult q = ReadTest(c.ctx, ReadMode::QuickComments, Fixture("v32b"));
+  EXPECT_EQ(q.preview.text1, "B comment\r\n");
+  EXPECT_EQ(q.preview.text2, "spare b\r\n");
+  EXPECT_TRUE(c.dialogs.Messages().empty());
+}
+
+TEST(TestFile, OlderFileDoesNotInheritThePreviousTest) {
+  Ctx c;
+  c.ctx.prefs.metric = true;  // no conversion for the 2.0D file's marker 5001
+  ASSERT_TRUE(ReadTest(c.ctx, ReadMode::Named, Fixture("v32d_measured")).Ok());
+  ASSERT_TRUE(ReadTest(c.ctx, ReadMode::Named, Fixture("v20d")).Ok());
+  const CamTest& t = c.ctx.test;
+  EXPECT_EQ(t.specs.At(128), "");  // (7, 3) beyond the 61 specs of the old file
+  EXPECT_FALSE(t.HasMeasuredCopy());
+  EXPECT_EQ(t.lobes[0].measured[2].lift, "");
+  EXPECT_EQ(t.lobes[0].summary[0], "");
+  EXPECT_EQ(t.lobes[0].Point(3).lift, ".002");
+  EXPECT_EQ(t.comments, "Old comment\r\n");
+  EXPECT_EQ(c.dialogs.Messages().size(), 1u);  // only the first file was in inches
+}
+
+TEST(TestFile, FileIdentityByMode) {
+  Ctx c;
+  // Named: the path opened, changed cleared.
+  c.ctx.test.changed = true;
+  ASSERT_TRUE(ReadTest(c.ctx, ReadMode::Named, Fixture("v32b")).Ok());
+  EXPECT_EQ(c.ctx.test.testPath, Fixture("v32b"));
+  EXPECT_EQ(c.ctx.test.testName, "v32b");
+  EXPECT_EQ(c.ctx.test.testFolder, "files");
+  EXPECT_EQ(c.ctx.test.headPath, "/old/HEAD/Untitled");
+  EXPECT_FALSE(c.ctx.test.changed);
+
+  // CurrentTest: the stored path, empty ones defaulted, changed left alone.
+  c.ctx.test.changed = true;
+  std::string bytes = *ReadFileBytes(Fixture("v32c"));
+  ASSERT_TRUE(WriteFileAtomic(c.ctx.folder.Path(kCurrentTestFile), bytes).empty());
+  ASSERT_TRUE(ReadTest(c.ctx, ReadMode::CurrentTest).Ok());
+  EXPECT_EQ(c.ctx.test.testPath, "/old/camdata/X/v32c");
+  EXPECT_EQ(c.ctx.test.testFolder, "X");
+  EXPECT_EQ(c.ctx.test.headPath, c.dir.Root() + "/HEAD/Untitled");
+  EXPECT_EQ(c.ctx.test.enginePath, c.dir.Root() + "/ENGINE/Untitled");
+  EXPECT_TRUE(c.ctx.test.changed);
+
+  // OtherTest: identity kept, no unit decision even for an inch/mm mismatch.
+  c.ctx.prefs.metric = false;
+  ASSERT_TRUE(ReadTest(c.ctx, ReadMode::OtherTest, Fixture("v20d")).Ok());
+  EXPECT_EQ(c.ctx.test.testPath, "/old/camdata/X/v32c");
+  EXPECT_EQ(c.ctx.test.lobes[0].Point(2).lift, ".450");
+  EXPECT_TRUE(c.dialogs.Messages().empty());
+}
+
+TEST(TestFile, RefusedFilesLeaveTheTestAsItWas) {
+  struct Case {
+    const char* file;
+    ReadStatus status;
+    std::string message;
+  };
+  const std::string notRecognised =
+      "This is not a File Format recognized by the Lobrix, or the file can not be found.  For either case, it can "
+      "not be used by the program";
+  const Case cases[] = {
+      {"not_a_test", ReadStatus::NotRecognised, notRecognised},
+      {"lower_magic", ReadStatus::NotRecognised, notRecognised},
+      {"missing_file", ReadStatus::NotRecognised, notRecognised},
+      {"damaged_lobes", ReadStatus::Damaged,
+       "This test file is damaged and can not be used by the program:\r\r    " + Fixture("damaged_lobes") +
+           "\r\rThe number of lobes 60 is outside 1 to 50."},
+      {"damaged_points", ReadStatus::Damaged,
+       "This test file is damaged and can not be used by the program:\r\r    " + Fixture("damaged_points") +
+           "\r\rThe number of points of lobe 2, 500 is outside 0 to 421."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.file);
+    Ctx c;
+    c.ctx.test = SmallTest();
+    c.ctx.test.changed = true;
+    ReadResult r = ReadTest(c.ctx, ReadMode::Named, Fixture(k.file));
+    EXPECT_EQ(r.status, k.status);
+    EXPECT_EQ(c.dialogs.Messages(), std::vector<std::string>{k.message});
+    EXPECT_EQ(c.ctx.test.specs, SmallTest().specs);
+    EXPECT_EQ(c.ctx.test.testPath, SmallTest().testPath);
+    EXPECT_TRUE(c.ctx.test.changed);
+    // The quick modes say nothing.
+    c.dialogs.Clear();
+    EXPECT_EQ(ReadTest(c.ctx, ReadMode::QuickComments, Fixture(k.file)).status,
+              k.status == ReadStatus::Damaged ? ReadStatus::Damaged : ReadStatus::NotRecognised);
+    EXPECT_TRUE(c.dialogs.Messages().empty());
+  }
+}
+
+TEST(TestFile, UnrecognisedFileGoesToTheCamFileImport) {
+  Ctx c;
+  std::string seen;
+  ReadHooks hooks;
+  hooks.camFileImport = [&](const std::string& path, ReadMode) {
+    seen = path;
+    return true;
+  };
+  ReadResult r = ReadTest(c.ctx, ReadMode::Named, Fixture("not_a_test"), hooks);
+  EXPECT_EQ(r.status, ReadStatus::Imported);
+  EXPECT_EQ(seen, Fixture("not_a_test"));
+  EXPECT_TRUE(c.dialogs.Messages().empty());
+}
+
+TEST(TestFile, LegacyFormat) {
+  auto bytes = ReadFileBytes(Fixture("legacy"));
+  ASSERT_TRUE(bytes);
+  ParsedTest p = ParseTestFile(*bytes, ReadMode::Named);
+  ASSERT_EQ(p.status, ReadStatus::Read);
+  EXPECT_EQ(p.version, TestFileVersion::Legacy);
+  const CamTest& t = p.test;
+  EXPECT_EQ(t.lobeCount, 2);
+  EXPECT_EQ(t.Spec(3, 1), "1");  // 4 degree steps
+  EXPECT_EQ(t.Spec(3, 3), "2");  // cylinder 3
+  EXPECT_EQ(t.Spec(3, 21), "1");
+  EXPECT_EQ(t.Spec(3, 0), "0");
+  EXPECT_EQ(t.Spec(3, 2), "4");
+  EXPECT_EQ(t.Spec(3, 26), "0");
+  EXPECT_EQ(t.comments, "Legacy comment one\r\nline three\r\n");
+  EXPECT_EQ(t.testTime, "2:15 pm");
+  EXPECT_EQ(t.testDate, "03-04-95");
+  EXPECT_EQ(t.lobes[0].pointCount, 3);
+  EXPECT_EQ(t.lobes[0].Point(2), (LobePoint{"304", ".250", ""}));
+  EXPECT_EQ(t.lobes[1].pointCount, 2);
+  EXPECT_EQ(t.lobes[1].Point(2), (LobePoint{"104", ".260", ""}));
+  EXPECT_DOUBLE_EQ(p.largestLift, 0.26);
+
+  // Item 4 must be R or S, the step one of the known ones.
+  std::string bad = *bytes;
+  bad.replace(bad.find("\r\nS\r\n"), 5, "\r\nX\r\n");
+  EXPECT_EQ(ParseTestFile(bad, ReadMode::Named).status, ReadStatus::NotRecognised);
+  std::string badStep = *bytes;
+  badStep.replace(badStep.find("\r\n4\r\n"), 5, "\r\n7\r\n");
+  EXPECT_EQ(ParseTestFile(badStep, ReadMode::Named).status, ReadStatus::NotRecognised);
+  EXPECT_EQ(ParseTestFile(*bytes, ReadMode::QuickSpecs).status, ReadStatus::Read);
+}
+
+TEST(TestFile, UnitDecisionTable) {
+  using V = TestFileVersion;
+  using U = UnitConversion;
+  struct Case {
+    V version;
+    double marker, largest;
+    bool metric;
+    U expected;
+  };
+  const Case cases[] = {
+      {V::V2_00, 5001, 0.45, true, U::ToMillimetres},  // the oldest files: by the lifts only
+      {V::V2_00, 5001, 0.45, false, U::None},
+      {V::V2_00, 1, 11.4, true, U::None},
+      {V::V2_00, 1, 11.4, false, U::ToInches},
+      {V::V3_2D, 1, 0.3, true, U::ToMillimetres},
+      {V::V3_2D, 5001, 0.3, true, U::None},
+      {V::V3_2D, 5050, 7.6, true, U::None},
+      {V::V3_2D, 4999, 7.6, true, U::None},
+      {V::V3_2D, 5051, 7.6, true, U::ToMillimetres},
+      {V::V3_2D, 4998, 7.6, true, U::ToMillimetres},
+      {V::V3_2D, 4999, 0.3, false, U::None},
+      {V::V3_2D, 5050, 0.3, false, U::None},
+      {V::V3_2D, 5001, 7.6, false, U::ToInches},
+      {V::V3_2D, 1, 0.3, false, U::None},
+      {V::V3_2D, 1, 3.5, false, U::ToInches},  // lifts above 3 are millimetres whatever the marker
+      {V::V3_2B, 5049, 0.3, false, U::ToInches},
+      {V::Legacy, 0, 0.3, true, U::ToMillimetres},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecideUnitConversion(c.version, c.marker, c.largest, c.metric), c.expected)
+        << VersionText(c.version) << " " << c.marker << " " << c.largest << " " << c.metric;
+}
+
+TEST(TestFile, OpeningConvertsToThePreferencesUnit) {
+  Ctx c;
+  c.ctx.prefs.metric = true;
+  ReadResult r = ReadTest(c.ctx, ReadMode::Named, Fixture("v200"));
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.conversion, UnitConversion::ToMillimetres);
+  EXPECT_EQ(c.dialogs.Messages(),
+            std::vector<std::string>{"This file:\r\r    v200\r\rWas saved with Inches lift measurements but the "
+                                     "program is set to Millimeters lift measurements in the Preferences menu.  All "
+                                     "the Lifts in this file will be converted to Millimeters."});
+  EXPECT_EQ(c.ctx.test.lobes[0].Point(2).lift, "11.43");
+  EXPECT_EQ(c.ctx.test.lobes[0].Point(1).lift, ".03");
+
+  // The same file with the Preferences in inches is left alone.
+  Ctx d;
+  ASSERT_TRUE(ReadTest(d.ctx, ReadMode::Named, Fixture("v200")).Ok());
+  EXPECT_EQ(d.ctx.test.lobes[0].Point(2).lift, ".450");
+  EXPECT_TRUE(d.dialogs.Messages().empty());
+}
+
+TEST(TestFile, SaveRefreshesQuickSummaryAndMarker) {
+  Ctx c;
+  c.ctx.test = SmallTest();
+  c.ctx.prefs.metric = true;
+  c.ctx.test.changed = true;
+  ASSERT_TRUE(WriteTest(c.ctx, WriteTarget::CurrentTest).ok);
+  EXPECT_TRUE(c.ctx.test.changed);  // the current-test file does not count as saving
+  EXPECT_EQ(c.ctx.test.testPath, SmallTest().testPath);
+  ParsedTest p = ParseTestFile(*ReadFileBytes(c.ctx.folder.Path(kCurrentTestFile)), ReadMode::CurrentTest);
+  EXPECT_EQ(p.test.Spec(3, 39), "5001");
+  EXPECT_EQ(p.test.Spec(2, 2), ".250");
+  EXPECT_EQ(p.test.testPath, SmallTest().testPath);
+}
+
+TEST(TestFile, FailedWriteKeepsChangedAndIdentity) {
+  Ctx c;
+  c.ctx.test = SmallTest();
+  c.ctx.test.changed = true;
+  std::string target = c.dir.Path("no-such-folder/t1");
+  WriteResult w = WriteTest(c.ctx, WriteTarget::SaveAs, target);
+  EXPECT_FALSE(w.ok);
+  ASSERT_EQ(c.dialogs.Messages().size(), 1u);
+  EXPECT_EQ(c.dialogs.Messages()[0].rfind("Can't find this folder (directory):\r\r" + target + "     Error:  ", 0), 0u);
+  EXPECT_TRUE(c.ctx.test.changed);
+  EXPECT_EQ(c.ctx.test.testPath, SmallTest().testPath);
+  EXPECT_FALSE(FileExists(target));
+}
+
+TEST(QuickSummary, FirstAndSecondLobes) {
+  CamTest t = SmallTest();
+  // Lobe 0: rises through .05 between 4 (.010) and 8 (.250), falls between 8 and 12 (.010).
+  QuickSummary s = ComputeQuickSummary(t, false);
+  EXPECT_EQ(s.intakeLift, ".250");
+  EXPECT_EQ(s.intakeDuration, "6.7");  // 11.3333 - 4.6667
+  EXPECT_EQ(s.exhaustLift, ".250");
+  t.SetSpec(3, 0, "14");  // electronics: cam degrees count twice
+  EXPECT_EQ(ComputeQuickSummary(t, false).intakeDuration, "13.3");
+  t.lobes[1].Point(3).lift = ".200";  // never closes again
+  EXPECT_EQ(ComputeQuickSummary(t, false).exhaustDuration, ".0");
+  // In millimetres the standard height is 1 mm: nothing reaches it here.
+  EXPECT_EQ(ComputeQuickSummary(t, true).intakeDuration, ".0");
 }
 
 }  // namespace

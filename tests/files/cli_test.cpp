@@ -1,0 +1,113 @@
+// lobrix-cli show and resave, run as the user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "base/text_file.h"
+#include "support/temp_dir.h"
+
+namespace lobrix {
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(LOBRIX_TEST_DATA) + "/files/" + name; }
+std::string Example(const std::string& name) { return std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/" + name; }
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(const TempDir& home, const std::string& args) {
+  std::string errFile = home.Path("stderr.txt");
+  std::string cmd = std::string(LOBRIX_CLI_PATH) + " --home '" + home.Path("prog") + "' " + args + " 2>'" + errFile + "'";
+  CliRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.err = ReadFileBytes(errFile).value_or("");
+  return r;
+}
+
+TEST(Cli, ShowJsonShape) {
+  TempDir home;
+  CliRun r = Cli(home, "show '" + Fixture("v32d_measured") + "' --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = nlohmann::ordered_json::parse(r.out);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"version", "lobeCount", "currentLobe", "testTime", "testDate", "specs",
+                                            "lobes", "comments", "spareText2", "spareText3", "testPath", "headPath",
+                                            "enginePath", "changed"}));
+  EXPECT_EQ(j["version"], "LX-QVX*3.2D");
+  EXPECT_EQ(j["lobeCount"], 2);
+  EXPECT_EQ(j["currentLobe"], 0);
+  EXPECT_EQ(j["specs"].size(), 251u);
+  EXPECT_EQ(j["specs"][128], "-555");
+  ASSERT_EQ(j["lobes"].size(), 2u);
+  EXPECT_EQ(j["lobes"][0]["name"], "Intake #1");
+  EXPECT_EQ(j["lobes"][0]["points"][1], (nlohmann::json{"304", ".450"}));
+  EXPECT_EQ(j["lobes"][1]["measured"][1], (nlohmann::json{"104", ".310"}));
+  EXPECT_EQ(j["lobes"][1]["summary"].size(), 18u);
+  EXPECT_EQ(j["lobes"][1]["summary"][3], "L1S3");
+  EXPECT_EQ(j["comments"], "First paragraph\r\nSecond paragraph\r\n");
+  EXPECT_EQ(j["testPath"], Fixture("v32d_measured"));
+  EXPECT_EQ(j["changed"], false);
+
+  // No measured copy: no "measured" member.
+  CliRun plain = Cli(home, "show --json '" + Example("SBC-HAND") + "'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  auto k = nlohmann::json::parse(plain.out);
+  EXPECT_FALSE(k["lobes"][0].contains("measured"));
+  EXPECT_EQ(k["lobes"][0]["points"].size(), 85u);
+}
+
+TEST(Cli, ShowRefusesWhatIsNotATest) {
+  TempDir home;
+  for (const char* f : {"not_a_test", "damaged_lobes", "missing"}) {
+    CliRun r = Cli(home, "show '" + Fixture(f) + "'");
+    EXPECT_EQ(r.status, 2) << f;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+  CliRun r = Cli(home, "show '" + Fixture("not_a_test") + "' --json");
+  EXPECT_EQ(r.err,
+            "This is not a File Format recognized by the Lobrix, or the file can not be found.  For either case, it "
+            "can not be used by the program\n");
+}
+
+TEST(Cli, ResaveReproducesTheFile) {
+  TempDir home;
+  for (const std::string& in : {Example("SBC-HAND"), Example("SBC-V8")}) {
+    SCOPED_TRACE(in);
+    std::string out1 = home.Path("out1"), out2 = home.Path("out2");
+    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out1 + "'").status, 0);
+    std::vector<std::string> a = SplitLines(*ReadFileBytes(in));
+    std::vector<std::string> b = SplitLines(*ReadFileBytes(out1));
+    ASSERT_EQ(a.size(), b.size());
+    size_t pathLine = a.size() - 3;
+    for (size_t i = 0; i < a.size(); ++i) {
+      bool quickSummary = i >= 3 + 16 && i <= 3 + 19;
+      bool marker = i == 3 + 59;
+      if (quickSummary || marker || i == pathLine) continue;
+      EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(b[pathLine], out1);
+    // Resaving the written file under its own name changes nothing.
+    ASSERT_EQ(Cli(home, "resave '" + out1 + "' '" + out1 + "'").status, 0);
+    EXPECT_EQ(*ReadFileBytes(out1), JoinLinesCrLf(b));
+    // Written again from the same input: the same bytes.
+    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out2 + "'").status, 0);
+    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out1 + "'").status, 0);
+    EXPECT_EQ(*ReadFileBytes(out1), JoinLinesCrLf(b));
+  }
+}
+
+}  // namespace
+}  // namespace lobrix

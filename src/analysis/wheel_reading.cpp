@@ -43,16 +43,18 @@ std::string FormatWheelReading(int wheelType, std::string_view valueText, bool r
       side = " BT";
       n = 360 - v;
     }
-    std::string num = ReadingNumber(n);
-    if (num.size() == 1) num += ' ';
-    return num + side + "DC";
+    std::string out = ReadingNumber(n);
+    if (out.size() == 1) out.push_back(' ');
+    out.append(side);
+    out.append("DC");
+    return out;
   }
   if (wheelType == 2) {
     if (v == 0) return "0";
     if (v >= 180) v = 360 - v;
     std::string num = ReadingNumber(v);
-    if (ParseLeadingNumber(num) == 0) num = "0";
-    if (num.size() == 1) num += ' ';
+    if (ParseLeadingNumber(num) == 0) return "0 ";
+    if (num.size() == 1) num.push_back(' ');
     return num;
   }
   std::string num = ReadingNumber(v);

@@ -290,3 +290,25 @@ TEST(AnalyzeLobe, ExtraSmoothingLeavesASmoothLobeAlone) {
 }
 
 }  // namespace lobrix::testing
+
+namespace lobrix::testing {
+
+TEST(AnalyzeLobe, ArithmeticFaultsAreShownAtMostFourTimes) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "1");
+  f.Fill(0, 300, 2, 60, CosLobe(0.3, 310, 80));
+  // An overflowing reading on the nose: the closing crossings after it
+  // cannot be interpolated.
+  t.lobes[0].Point(26).lift = "1e999";
+  t.lobes[0].Point(27).lift = "0.03";
+  LobeResults r =
+      AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), {});
+  EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>(4, "Filter Lobe Err =  6")));
+  // The faulted closing keeps its absent value and is found at the lobe's
+  // real closing further on.
+  EXPECT_GT(r.closeIndex[10], 27);
+  EXPECT_LT(r.closeIndex[10], 40);
+}
+
+}  // namespace lobrix::testing

@@ -368,24 +368,29 @@ std::vector<SummaryItem> SummaryLine(const LobeSummary& s) {
     const char* label;
     int index;
     const char* tip;
+    const char* help;
   };
   static const Def kDefs[] = {
-      {"Lift", 0, "Maximum lobe lift for this cam lobe."},
-      {"C/L", 1, "Lobe Centerline for this cam lobe."},
-      {"Dur", 2, "Lobe Duration at .050'' for this cam lobe."},
-      {"Open", 3, "Opening event at .050'' for this cam lobe."},
-      {"Close", 4, "Closing event at .050'' for this cam lobe."},
-      {"Area", 5, "Lobe Area in Inch x Deg for this cam lobe."},
-      {"PkOpen", 6, "Peak acceleration on the opening ramp for this cam lobe."},
-      {"PkNose", 7, "Peak acceleration over the nose for this cam lobe."},
-      {"PkClose", 8, "Peak acceleration on the closing ramp for this cam lobe."},
-      {"Runout", 9, "Runnout for this cam lobe."},
-      {"MinDia", 11, "Minimum Flat Tappet follower diameter required for this cam lobe."},
+      {"Lift", 0, "Maximum lobe lift for this cam lobe.", "Help:  Maximum lobe lift for this cam lobe."},
+      {"C/L", 1, "Lobe Centerline for this cam lobe.", "Help:  Lobe Centerline for this cam lobe."},
+      {"Dur", 2, "Lobe Duration at .050'' for this cam lobe.", "Help:  Lobe Duration at .050'' for this cam lobe."},
+      {"Open", 3, "Opening event at .050'' for this cam lobe.", "Help:  Opening event at .050'' for this cam lobe."},
+      {"Close", 4, "Closing event at .050'' for this cam lobe.", "Help:  Closing event at .050'' for this cam lobe."},
+      {"Area", 5, "Lobe Area in Inch x Deg for this cam lobe.", "Help:  Lobe Area in Inch x Deg for this cam lobe."},
+      {"PkOpen", 6, "Peak acceleration on the opening ramp for this cam lobe.",
+       "Help:  Peak acceleration on the opening ramp for this cam lobe."},
+      {"PkNose", 7, "Peak acceleration over the nose for this cam lobe.",
+       "Help:  Peak acceleration over the nose for this cam lobe."},
+      {"PkClose", 8, "Peak acceleration on the closing ramp for this cam lobe.",
+       "Help:  Peak acceleration on the closing ramp for this cam lobe."},
+      {"Runout", 9, "Runnout for this cam lobe.", "Help:  Runnout for this cam lobe."},
+      {"MinDia", 11, "Minimum Flat Tappet follower diameter required for this cam lobe.",
+       "Help:  Minimum Flat Tappet diameter required for this cam lobe."},
   };
   for (const auto& d : kDefs) {
     const std::string& v = s[d.index];
     if (v.size() >= 9) continue;
-    items.push_back({std::string(d.label) + ": ", v, d.tip});
+    items.push_back({std::string(d.label) + ": ", v, d.tip, d.help});
   }
   return items;
 }

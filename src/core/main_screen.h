@@ -146,7 +146,8 @@ void ClickTab(CamTest& test, MainScreenState& screen, int tabIndex);
 struct SummaryItem {
   std::string label;
   std::string value;
-  std::string tip;
+  std::string tip;   // tool tip
+  std::string help;  // text for the help line
 };
 // The summary line, empty when the summary has neither a lift nor a
 // centerline. Entries of 9 characters or more are left out.

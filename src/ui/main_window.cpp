@@ -406,6 +406,7 @@ void MainWindow::BindSummaryAndGraph() {
   auto* layout = static_cast<QHBoxLayout*>(summary_->layout());
   while (layout->count() > 1) {
     QLayoutItem* item = layout->takeAt(0);
+    helpTexts_.erase(item->widget());
     delete item->widget();
     delete item;
   }
@@ -414,6 +415,8 @@ void MainWindow::BindSummaryAndGraph() {
     auto* l = new QLabel(QString::fromStdString(s.label + s.value), summary_);
     l->setTextFormat(Qt::PlainText);
     l->setToolTip(QString::fromStdString(s.tip));
+    helpTexts_[l] = QString::fromStdString(s.help);
+    l->installEventFilter(this);
     l->setObjectName("lblSummary");
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->insertWidget(at++, l);

@@ -24,7 +24,8 @@ struct KindResults {
   double closeIndex = 0;  // checking-height slot 6
   double area = 0;
   double maxLift = 0;
-  bool valid = false;  // set once a lobe of this kind has been analysed
+  bool valid = false;   // set once a lobe of this kind has been analysed
+  bool failed = false;  // the latest analysis of this kind stopped with defaults
 };
 
 using OutOfLineList = std::array<std::int16_t, kOutOfLineSlots>;

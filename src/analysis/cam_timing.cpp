@@ -58,7 +58,8 @@ double CamFileStartOffset(const CamTest& test, LobeKind kind) {
   return intake ? 360 + c - 2 * f : 360 - c - 2 * f;
 }
 
-void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline) {
+void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline,
+                     bool intakeValid) {
   if (RoundHalfEven(test.SpecNumber(3, 0)) != 0) return;
   // A failed analysis leaves the specs the user has.
   if (results.failed) return;
@@ -69,7 +70,7 @@ void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, d
   } else {
     test.SetSpec(3, 16, FormatPattern(360 - c, "####.0"));
     test.SetSpec(3, 20, FormatPattern(results.maxLift, "##.000"));
-    test.SetSpec(3, 13, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
+    if (intakeValid) test.SetSpec(3, 13, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
   }
 }
 

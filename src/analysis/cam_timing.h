@@ -39,8 +39,11 @@ double CamFileStartOffset(const CamTest& test, LobeKind kind);
 
 // Writes the measured centerline, maximum lift and advance into the setup
 // specs of a hand-measured test. `intakeCenterline` is the results
-// centerline of the latest intake analysis (used after an exhaust analysis).
-void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline);
+// centerline of the latest intake analysis (used after an exhaust analysis);
+// the advance is left alone when that analysis failed (`intakeValid` false).
+// A failed analysis writes nothing.
+void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline,
+                     bool intakeValid = true);
 
 // Writes lift, centerline, duration, events and area into the summary;
 // blanks entries 0..10 when the lift or the duration reads 0.

@@ -185,7 +185,9 @@ void Builder::Analyse(Pass& pass) {
   kr.area = r.area;
   kr.maxLift = r.maxLift;
   kr.valid = true;
-  UpdateHandSpecs(test_, pass.kind, r, ctx_.analysis.Kind(LobeKind::Intake).centerline);
+  kr.failed = r.failed;
+  const KindResults& intake = ctx_.analysis.Kind(LobeKind::Intake);
+  UpdateHandSpecs(test_, pass.kind, r, intake.centerline, intake.valid && !intake.failed);
   if (pass.lobeIndex >= 0 && pass.lobeIndex < kAnalysisLobes)
     ctx_.analysis.outOfLine[static_cast<size_t>(pass.lobeIndex)] = r.outOfLine;
 }

@@ -58,6 +58,16 @@ TEST(MakeOutput, SpecGenerationWritesTheHandSpecs) {
   EXPECT_EQ(t.Spec(3, 13), "2.0 Advance");
   EXPECT_DOUBLE_EQ(f.ctx.analysis.Kind(LobeKind::Exhaust).centerline, 0);
   EXPECT_DOUBLE_EQ(f.ctx.analysis.Kind(LobeKind::Exhaust).maxLift, 0);
+
+  // A failed intake analysis gives no advance for the exhaust to write.
+  HandTest(f);
+  f.Fill(0, 320, 4, 20, CosLobe(0.42, 330, 60));
+  t.SetSpec(3, 13, "keep");
+  MakeOutput(f.ctx, OutputMode::IntakeSpecs, "", 0);
+  MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
+  EXPECT_EQ(t.Spec(3, 6), "110.0");
+  EXPECT_EQ(t.Spec(3, 16), "114.0");
+  EXPECT_EQ(t.Spec(3, 13), "keep");
 }
 
 TEST(MakeOutput, LobeSummaryOfBothKinds) {

@@ -65,9 +65,12 @@ std::string UnescapeBlockLine(const std::string& line) {
   return line.size() > 5 && IsEscapedEnd(line) ? line.substr(0, line.size() - 1) : line;
 }
 
-// Field items are quoted when a comma would split them.
+// Field items are quoted when a comma would split them or the reader would
+// trim their blanks.
 std::string FieldItem(const std::string& text) {
-  return text.find(',') != std::string::npos ? "\"" + text + "\"" : text;
+  bool edgeBlank = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                     text.back() == '\t');
+  return text.find(',') != std::string::npos || edgeBlank ? "\"" + text + "\"" : text;
 }
 
 std::string Damage(const std::string& what, long long value, int min, int max) {
@@ -214,7 +217,8 @@ class Parser {
                                MessageNumber(lobe + 1) + ",",
                            n, 0, kMaxPoints));
     LobeData& l = out_.test.lobes[static_cast<size_t>(lobe)];
-    if (full_) l.pointCount = static_cast<int>(n);
+    // The measured copy repeats the lobe's count; the lobe's own count holds.
+    if (full_ && !measured) l.pointCount = static_cast<int>(n);
     auto& points = measured ? l.measured : l.points;
     for (int j = 1; j <= n; ++j) {
       auto degree = r_.ReadLine();

@@ -32,8 +32,10 @@ struct OutputChoices {
   // Report comparison of several tests is on.
   bool comparisonOn = false;
 
-  // First entry of the main screen's cylinder list (cylinder order of the
-  // lobe comparison is raised by this minus 1 when it is above 1).
+  // First entry of the main screen's cylinder list. The lobe comparison
+  // lists lobes by the cylinder numbers written in their names, which already
+  // carry this offset, so the comparison does not need it; kept for the
+  // screens that show cylinder numbers.
   int firstCylinder = 1;
 };
 

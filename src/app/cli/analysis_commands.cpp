@@ -204,7 +204,6 @@ bool SetChoice(OutputChoices& ch, bool& camCard, const std::string& key, const s
       {"smoothing", &ch.reportSmoothing},
       {"derivativeSmoothing", &ch.reportDerivativeSmoothing},
       {"camFileNotSmoothed", &ch.camFileNotSmoothed},
-      {"firstCylinder", &ch.firstCylinder},
   };
   for (const auto& it : items) {
     if (key == it.key) {
@@ -229,7 +228,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
       "usage: lobrix-cli report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json]\n"
       "  N: lobe index from 0. KEY: lift, velocity, acceleration, jerk (0 = include), trueUnits,\n"
       "  rowStep, degreeLabels, smoothing, derivativeSmoothing, writingCamFile, camFileNotSmoothed,\n"
-      "  comparison, camCard, firstCylinder\n";
+      "  comparison, camCard\n";
   std::string file, name;
   int lobe = 0;
   Format format = Format::Text;

@@ -9,6 +9,7 @@
 #include "base/program_folder.h"
 #include "core/cam_test.h"
 #include "core/config_file.h"
+#include "core/main_screen_state.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
@@ -35,6 +36,8 @@ struct RunState {
   ViewerPaths viewerPaths;
   bool beginnerHelpShown = false;
   bool warningShown = false;
+  // The main screen's state (tabs, pending lobe move, the edited cell).
+  MainScreenState mainScreen;
   // Preferences item 2 derives it: 25 x (item + 1) history slots.
   int historySize = 25;
 };

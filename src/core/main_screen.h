@@ -44,29 +44,7 @@ std::string GridCellText(const CamTest& test, int row, int column);
 // A degree text as the grid shows it (the wheel type's style).
 std::string WheelReadingText(const CamTest& test, const std::string& degreeText);
 
-// ---- Cell editing -------------------------------------------------------
-
-struct EditCell {
-  bool active = false;
-  int row = 0, column = 0;
-  int topRow = 0, leftColumn = 0;  // the grid's scroll position when editing began
-  std::string oldText;
-};
-
-struct MainScreenState {
-  int firstTabLobe = 0;
-  int lobeStep = 0;
-  bool showWheel = false;
-  EditCell editCell;
-  char moveKey = 'X';
-  int gridMessageCount = 0;
-  // A reading or spec changed since the last refresh's spec generation.
-  bool specsChanged = false;
-  int refreshCount = 0;
-  // The summary of the current lobe as the last refresh shows it (computed
-  // on the fly for hand tests and lobes without one, never stored).
-  LobeSummary shownSummary;
-};
+// ---- Cell editing (state in core/main_screen_state.h) --------------------
 
 enum class GridClick {
   None,             // nothing happens

@@ -62,7 +62,8 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
       ctx_(context),
       fileHooks_(std::move(fileHooks)),
       screenHooks_(std::move(screenHooks)),
-      commandLineTest_(std::move(commandLineTest)) {
+      commandLineTest_(std::move(commandLineTest)),
+      screen_(context.run.mainScreen) {
   setObjectName("frmMain");
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
   stopProgram_ = [this] {

@@ -88,7 +88,7 @@ class MainWindow : public QMainWindow {
   TestFileHooks fileHooks_;
   MainScreenHooks screenHooks_;
   std::string commandLineTest_;
-  MainScreenState screen_;
+  MainScreenState& screen_;
 
   bool startupWindows_ = true;
   NumberFormatter formatter_ = ProgramNumberFormatter();

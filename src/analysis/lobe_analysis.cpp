@@ -186,17 +186,13 @@ AnalysisOptions AnalysisOptionsFor(const AppContext& ctx) {
   return o;
 }
 
-ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shiftDegrees) {
+namespace {
+
+// The least-squares parabola; the standard error only when asked for (the
+// analysis' own fits do not use it).
+ParabolaFit SolveParabola(const double* x, const double* y, size_t n, bool withError) {
   ParabolaFit fit;
-  size_t n = std::min(x.size(), y.size());
   if (n == 0) return fit;
-  if (shiftDegrees) {
-    double smallest = *std::min_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-    if (smallest > 0) {
-      double shift = 720.0 * std::floor(smallest / 720.0);
-      for (size_t i = 0; i < n; ++i) x[i] -= shift;
-    }
-  }
   // Normal equations about the mean of x: the same least-squares parabola
   // as the raw-sum formula, without its cancellation or its division by zero
   // when the x values are symmetric about 0.
@@ -242,7 +238,7 @@ ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shi
   fit.c = C;
   fit.b = B - 2 * C * xm;
   fit.a = A - B * xm + C * xm * xm;
-  if (n > 2) {
+  if (withError && n > 2) {
     double ss = 0;
     for (size_t i = 0; i < n; ++i) {
       double u = x[i] - xm;
@@ -252,6 +248,23 @@ ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shi
     fit.standardError = std::sqrt(ss / (dn - 2));
   }
   return fit;
+}
+
+ParabolaFit QuickFit(const double* x, const double* y, size_t n) { return SolveParabola(x, y, n, false); }
+
+}  // namespace
+
+ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shiftDegrees) {
+  size_t n = std::min(x.size(), y.size());
+  if (n == 0) return {};
+  if (shiftDegrees) {
+    double smallest = *std::min_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    if (smallest > 0) {
+      double shift = 720.0 * std::floor(smallest / 720.0);
+      for (size_t i = 0; i < n; ++i) x[i] -= shift;
+    }
+  }
+  return SolveParabola(x.data(), y.data(), n, true);
 }
 
 LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind kind, HeightScope scope,
@@ -421,8 +434,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
           xs[static_cast<size_t>(2 + j)] = deg(w - 1 + j);
           ys[static_cast<size_t>(2 + j)] = lft(w - 1 + j);
         }
-        fit = FitParabola(std::span<double>(xs.data(), static_cast<size_t>(fitSize)),
-                          std::span<const double>(ys.data(), static_cast<size_t>(fitSize)));
+        fit = QuickFit(xs.data(), ys.data(), static_cast<size_t>(fitSize));
         for (int p = w + 1; p <= w + 2; ++p) {
           if (p >= count) continue;  // the last point (and its working copy) is never listed
           double x = deg(p);
@@ -492,7 +504,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
       xs[static_cast<size_t>(k - 1)] = k;
       ys[static_cast<size_t>(k - 1)] = r.At(iMid + (k - 5) * nn);
     }
-    ParabolaFit f = FitParabola(xs, ys);
+    ParabolaFit f = QuickFit(xs.data(), ys.data(), xs.size());
     double v = f.c == 0 ? 0 : -f.b / (2 * f.c);
     r.centerline = r.startDeg + 2 * (iMid + (v - 5) * nn);
   }

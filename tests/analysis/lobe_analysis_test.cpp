@@ -309,6 +309,12 @@ TEST(AnalyzeLobe, ArithmeticFaultsAreShownAtMostFourTimes) {
   // real closing further on.
   EXPECT_GT(r.closeIndex[10], 27);
   EXPECT_LT(r.closeIndex[10], 40);
+
+  // The whole summary and a report survive the overflowing value.
+  f.dialogs.Clear();
+  MakeOutput(f.ctx, OutputMode::IntakeSummary, "", 0);
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
+  EXPECT_GT(out.rowCount, 0);
 }
 
 }  // namespace lobrix::testing

@@ -48,12 +48,6 @@ const char* const kStatusDrawing =
     "Move mouse over an item for a description to be given in the Help frame at the lower left corner.  Click on "
     "'Help' in menu line for more detailed info on options.";
 
-// A label that reacts to clicks.
-class ClickLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-};
-
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenHooks screenHooks,
@@ -272,6 +266,7 @@ void MainWindow::BuildScreen() {
   camNumberLabel_->setObjectName("lblCamNumber");
   camNumberBox_ = new QLineEdit(camCell);
   camNumberBox_->setObjectName("txtCamNumber");
+  camNumberBox_->installEventFilter(this);
   camLayout->addWidget(camNumberLabel_);
   camLayout->addWidget(camNumberBox_);
   connect(camNumberBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -556,6 +551,15 @@ void MainWindow::MoveLobe(int step) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if ((watched == editBox_ || watched == camNumberBox_) && e->type() == QEvent::ShortcutOverride) {
+    // Ctrl+X is the program's Exit key: a one-line box must not take it as
+    // Cut (an emptied grid box would clear the reading when committed).
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_X && k->modifiers() == Qt::ControlModifier) {
+      e->ignore();
+      return true;
+    }
+  }
   if (watched == editBox_) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);

@@ -204,6 +204,18 @@ TEST(MainWindowGrid, OutOfRangeShowsWarningAndKeepsEditing) {
   EXPECT_EQ(w.Screen().editCell.row, 3);
 }
 
+TEST(MainWindowGrid, CtrlXInTheEditBoxIsExitNotCut) {
+  Desktop d;
+  d.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);
+  d.Start();
+  d.window->ClickCell(2, kLiftColumn);
+  QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_X, Qt::ControlModifier, "x");
+  over.setAccepted(false);
+  QApplication::sendEvent(d.window->EditBox(), &over);
+  EXPECT_FALSE(over.isAccepted());  // left to the window's Exit shortcut
+  EXPECT_FALSE(d.window->EditBox()->text().isEmpty());
+}
+
 TEST(MainWindowTabs, ClickingTheExhaustTabShowsItsLobe) {
   Desktop d;
   d.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     QMessageBox::warning(nullptr, "Lobrix", QString("The test file %1 was not found.").arg(QString::fromStdString(testFile)));
     testFile.clear();
   }
+
+  // Relative paths kept in test files are relative to the program folder.
+  QDir::setCurrent(QString::fromStdString(home));
 
   lobrix::ui::QtDialogs dialogs;
   lobrix::SystemClock clock;

@@ -1,5 +1,6 @@
 #include "files/test_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text.h"
@@ -369,17 +370,19 @@ std::string FormatTestFile(const CamTest& test) {
   std::string out;
   out.reserve(64 * 1024);
   AppendLine(out, kTestMagic);
-  AppendLine(out, FileCount(test.lobeCount));
-  AppendLine(out, FileCount(test.Current().pointCount));
+  const int lobeCount = std::clamp(test.lobeCount, 1, kMaxLobes);
+  AppendLine(out, FileCount(lobeCount));
+  AppendLine(out, FileCount(std::clamp(test.Current().pointCount, 0, kMaxPoints)));
   for (const auto& v : test.specs.Values()) AppendLine(out, v);
   AppendLine(out, FieldItem(test.testTime));
   AppendLine(out, FieldItem(test.testDate));
   auto writeLobes = [&](bool measured) {
-    for (int i = 0; i < test.lobeCount && i < kMaxLobes; ++i) {
+    for (int i = 0; i < lobeCount; ++i) {
       const LobeData& l = test.lobes[static_cast<size_t>(i)];
-      AppendLine(out, FileCount(l.pointCount));
+      const int count = std::clamp(l.pointCount, 0, kMaxPoints);
+      AppendLine(out, FileCount(count));
       const auto& points = measured ? l.measured : l.points;
-      for (int j = 1; j <= l.pointCount && j <= kMaxPoints; ++j) {
+      for (int j = 1; j <= count; ++j) {
         AppendLine(out, points[static_cast<size_t>(j)].degree);
         AppendLine(out, points[static_cast<size_t>(j)].lift);
       }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/quick_summary.h"
+#include "setup/unit_conversion.h"
 #include "support/temp_dir.h"
 
 namespace lobrix {
@@ -461,6 +464,43 @@ TEST(QuickSummary, FirstAndSecondLobes) {
   EXPECT_EQ(ComputeQuickSummary(t, false).exhaustDuration, ".0");
   // In millimetres the standard height is 1 mm: nothing reaches it here.
   EXPECT_EQ(ComputeQuickSummary(t, true).intakeDuration, ".0");
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+TEST(TestFile, FieldItemsWithCommasOrEdgeBlanksComeBackWhole) {
+  CamTest t = SmallTest();
+  t.testDate = "Oct 14, 2026";
+  t.testTime = " 2:02 pm ";
+  t.headPath = "/data/HEAD/Smith, Bob";
+  std::string bytes = FormatTestFile(t);
+  EXPECT_NE(bytes.find("\r\n\"Oct 14, 2026\"\r\n"), std::string::npos);
+  ParsedTest p = ParseTestFile(bytes, ReadMode::CurrentTest);
+  EXPECT_EQ(p.test.testDate, "Oct 14, 2026");
+  EXPECT_EQ(p.test.testTime, " 2:02 pm ");
+  EXPECT_EQ(p.test.headPath, "/data/HEAD/Smith, Bob");
+  EXPECT_EQ(p.test.lobes[0].Point(2).lift, ".250");  // nothing after the date moved
+}
+
+// Numbers written into the file ignore a comma-decimal locale.
+TEST(TestFile, NumbersIgnoreTheLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not available";
+  CamTest t = SmallTest();
+  t.SetSpec(3, 5, ".010");
+  ConvertTestUnits(t, true);
+  RefreshQuickSummary(t, false);
+  std::string bytes = FormatTestFile(t);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(t.Spec(3, 5), ".25");
+  EXPECT_EQ(t.lobes[0].Point(2).lift, "6.35");
+  EXPECT_EQ(t.Spec(2, 2), "6.350");
+  EXPECT_EQ(bytes.find(','), std::string::npos);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "ui/main_screen_widgets.h"
 #include "ui/main_window.h"
 
+// Qt and fontconfig keep some process-wide allocations until exit; they are
+// not leaks of ours. (The ctest environment carries only its first entry.)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace lobrix {
 namespace {
 

@@ -149,6 +149,8 @@ GridClickResult ClickGrid(AppContext& ctx, MainScreenState& screen, int row, int
     if (row > lobe.pointCount) {
       if (!userEntered || row > kMaxPoints) return r;
       lobe.SetPointCount(row);
+      test.MarkChanged();
+      screen.specsChanged = true;
       r.action = GridClick::BeginEdit;
       return r;
     }

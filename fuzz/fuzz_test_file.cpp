@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParsedTest second = lobrix::ParseTestFile(once, ReadMode::Named);
   if (second.status != ReadStatus::Read) __builtin_trap();
   std::string twice = lobrix::FormatTestFile(second.test);
+  if (twice == once) return 0;  // settled already
   ParsedTest third = lobrix::ParseTestFile(twice, ReadMode::Named);
   if (third.status != ReadStatus::Read || lobrix::FormatTestFile(third.test) != twice) __builtin_trap();
   return 0;

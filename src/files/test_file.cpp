@@ -213,10 +213,10 @@ class Parser {
     auto line = r_.ReadLine();
     if (!line) return true;
     long long n = CountOf(*line);
-    if (n < 0 || n > kMaxPoints)
-      return Refuse(Damage(std::string(measured ? "The number of measured points of lobe" : "The number of points of lobe") +
-                               MessageNumber(lobe + 1) + ",",
-                           n, 0, kMaxPoints));
+    if (n < 0 || n > kMaxPoints) {
+      std::string what = measured ? "The number of measured points of lobe" : "The number of points of lobe";
+      return Refuse(Damage(what + MessageNumber(lobe + 1) + ",", n, 0, kMaxPoints));
+    }
     LobeData& l = out_.test.lobes[static_cast<size_t>(lobe)];
     // The measured copy repeats the lobe's count; the lobe's own count holds.
     if (full_ && !measured) l.pointCount = static_cast<int>(n);
@@ -507,7 +507,8 @@ WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path
   std::string oldPath = test.testPath;
   // A test saved under a name records that name as its own path.
   if (named) test.testPath = res.path;
-  std::string problem = res.path.empty() ? std::string("No file name was given.") : WriteFileAtomic(res.path, FormatTestFile(test));
+  std::string problem =
+      res.path.empty() ? std::string("No file name was given.") : WriteFileAtomic(res.path, FormatTestFile(test));
   if (!problem.empty()) {
     test.testPath = oldPath;
     res.message = "Can't find this folder (directory):\r\r" + res.path + "     Error:  " + problem;

@@ -115,10 +115,11 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
 // Writes the test. Save writes to `ctx.test.testPath` (the library rules of
 // choosing that path live with open/save), SaveAs to `path`, CurrentTest to
 // the current-test file (callers commit the comment box into `comments`
-// first; the test history is updated by the caller after Save and SaveAs). Refreshes the quick summary and the unit marker
-// first. Save and SaveAs record the written path as the test's own path and
-// clear `changed`; a failed write shows the message, leaves the old file and
-// the test's identity and `changed` as they were.
+// first; the test history is updated by the caller after Save and SaveAs).
+// Refreshes the quick summary and the unit marker first. Save and SaveAs
+// record the written path as the test's own path and clear `changed`; a
+// failed write shows the message, leaves the old file and the test's
+// identity and `changed` as they were.
 WriteResult WriteTest(AppContext& ctx, WriteTarget target, const std::string& path = {});
 
 WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path, const ProgramFolder& folder,

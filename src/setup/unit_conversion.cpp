@@ -26,7 +26,8 @@ void ConvertSpec(CamTest& test, int menu, int item, double factor, const char* p
 void ConvertTestUnits(CamTest& test, bool toMetric) {
   const double factor = toMetric ? kInchToMm : kMmToInch;
   const bool electronics = test.SpecNumber(3, 0) == 14;
-  const char* liftPattern = toMetric ? (electronics ? "####.000" : "####.0#") : (electronics ? "####.000000" : "####.000");
+  const char* liftPattern =
+      toMetric ? (electronics ? "####.000" : "####.0#") : (electronics ? "####.000000" : "####.000");
   for (auto& lobe : test.lobes) {
     ConvertPoints(lobe.points, factor, liftPattern);
     ConvertPoints(lobe.measured, factor, liftPattern);

@@ -22,7 +22,8 @@ struct CliRun {
 
 CliRun Cli(const TempDir& home, const std::string& args) {
   std::string errFile = home.Path("stderr.txt");
-  std::string cmd = std::string(LOBRIX_CLI_PATH) + " --home '" + home.Path("prog") + "' " + args + " 2>'" + errFile + "'";
+  std::string cmd =
+      std::string(LOBRIX_CLI_PATH) + " --home '" + home.Path("prog") + "' " + args + " 2>'" + errFile + "'";
   CliRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

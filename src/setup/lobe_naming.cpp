@@ -102,7 +102,9 @@ std::vector<std::string> LayoutLobeNames(const CamTest& test) {
 }
 
 std::vector<std::string> HandLobeNames(const CamTest& test) {
-  std::string n = std::to_string(RoundHalfEven(test.SpecNumber(3, 3)) + 1);
+  // A blank cylinder choice ("-9999") means the first cylinder.
+  long long index = test.specs.IsBlank(3, 3) ? 0 : RoundHalfEven(test.SpecNumber(3, 3));
+  std::string n = std::to_string(index + 1);
   return {"Intake #" + n, "Exhaust #" + n};
 }
 

@@ -196,6 +196,8 @@ TEST(LobeNaming, FromTheLayout) {
   t.SetSpec(3, 0, "0");
   t.SetSpec(3, 3, "2");
   EXPECT_EQ(ProgramLobeNames(t), (std::vector<std::string>{"Intake #3", "Exhaust #3"}));
+  t.SetSpec(3, 3, "-9999");  // no cylinder chosen: the first one, not "#-9998"
+  EXPECT_EQ(ProgramLobeNames(t), (std::vector<std::string>{"Intake #1", "Exhaust #1"}));
 }
 
 }  // namespace lobrix::testing

@@ -6,6 +6,7 @@
 #include "analysis/make_output.h"
 #include "analysis/wheel_reading.h"
 #include "app/cli/cli.h"
+#include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/text.h"
@@ -16,47 +17,7 @@
 namespace lobrix::cli {
 namespace {
 
-// Messages go to standard error (carriage returns as line ends); questions
-// take their default answer.
-class ErrDialogs : public Dialogs {
- public:
-  explicit ErrDialogs(std::ostream& err) : err_(err) {}
-  void Message(const std::string& text, const std::string& title) override {
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r') {
-        plain += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      } else {
-        plain += text[i];
-      }
-    }
-    err_ << (title.empty() ? "" : title + ": ") << plain << "\n";
-  }
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer defaultAnswer) override {
-    Message(text, title);
-    return defaultAnswer;
-  }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
 
- private:
-  std::ostream& err_;
-};
-
-struct Session {
-  Session(const ProgramFolder& folder, std::ostream& err) : dialogs(err), ctx(folder, dialogs, clock) {
-    ReadPreferences(folder, ctx.prefs);
-  }
-  ErrDialogs dialogs;
-  SystemClock clock;
-  AppContext ctx;
-};
 
 using Table = std::vector<std::vector<std::string>>;  // first row: titles
 

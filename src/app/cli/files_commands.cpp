@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/cli.h"
+#include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "core/app_context.h"
@@ -12,40 +13,6 @@
 namespace lobrix::cli {
 namespace {
 
-// Messages go to standard error; questions take their default answer.
-class StreamDialogs : public Dialogs {
- public:
-  explicit StreamDialogs(std::ostream& err) : err_(err) {}
-  void Message(const std::string& text, const std::string& title) override {
-    err_ << (title.empty() ? "" : title + ": ") << Plain(text) << "\n";
-  }
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer defaultAnswer) override {
-    Message(text, title);
-    return defaultAnswer;
-  }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
-
- private:
-  static std::string Plain(std::string text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r') {
-        out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
-  }
-  std::ostream& err_;
-};
 
 // Texts are held as read; one that is not UTF-8 is taken as Latin-1 so the
 // JSON stays valid and every byte is still visible.
@@ -153,14 +120,6 @@ void PrintTest(const CamTest& t, const ReadResult& r, std::ostream& out) {
   out << "Engine path:  " << t.enginePath << "\n";
 }
 
-struct Session {
-  explicit Session(const ProgramFolder& folder, std::ostream& err) : dialogs(err), ctx(folder, dialogs, clock) {
-    ReadPreferences(folder, ctx.prefs);
-  }
-  StreamDialogs dialogs;
-  SystemClock clock;
-  AppContext ctx;
-};
 
 int Show(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   bool json = false;

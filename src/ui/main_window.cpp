@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "ui/qt_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,20 +28,6 @@
 namespace lobrix::ui {
 
 namespace {
-
-QString Q(const std::string& s) {
-  QString q = QString::fromStdString(s);
-  q.replace("\r\n", "\n");
-  q.replace('\r', '\n');
-  return q;
-}
-
-std::string CrLf(const QString& text) {
-  QString t = text;
-  t.replace("\r\n", "\n");
-  t.replace('\n', "\r\n");
-  return t.toStdString();
-}
 
 const char* const kFrameHelp =
     "Move mouse over an item for a description to be given in the Help frame.  Click on 'Help' in menu line for more "

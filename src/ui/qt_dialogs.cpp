@@ -1,5 +1,7 @@
 #include "ui/qt_dialogs.h"
 
+#include "ui/qt_text.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -8,14 +10,6 @@
 namespace lobrix::ui {
 
 namespace {
-
-QString Q(const std::string& s) {
-  // Texts of the program use CR for line breaks inside messages.
-  QString q = QString::fromStdString(s);
-  q.replace("\r\n", "\n");
-  q.replace('\r', '\n');
-  return q;
-}
 
 QString Title(const std::string& title) { return title.empty() ? QStringLiteral("Lobrix") : Q(title); }
 

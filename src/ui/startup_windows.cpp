@@ -1,5 +1,7 @@
 #include "ui/startup_windows.h"
 
+#include "ui/qt_text.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -17,13 +19,6 @@
 namespace lobrix::ui {
 
 namespace {
-
-QString Q(const std::string& s) {
-  QString q = QString::fromStdString(s);
-  q.replace("\r\n", "\n");
-  q.replace('\r', '\n');
-  return q;
-}
 
 // 15 twips to the pixel, as on the screens the layouts were made for.
 int Twips(int twips) { return twips / 15; }

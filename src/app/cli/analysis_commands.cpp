@@ -33,23 +33,6 @@ std::string CsvField(const std::string& s) {
   return q + "\"";
 }
 
-// Texts are held as read; a byte that is not UTF-8 is taken as Latin-1 so
-// that the JSON stays valid.
-std::string Utf8(const std::string& s) {
-  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return s;
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 void PrintTable(const Table& t, Format format, std::ostream& out) {
   if (format == Format::Csv) {
     for (const auto& row : t) {
@@ -62,11 +45,11 @@ void PrintTable(const Table& t, Format format, std::ostream& out) {
     nlohmann::ordered_json o;
     nlohmann::ordered_json titles = nlohmann::ordered_json::array();
     if (!t.empty())
-      for (const auto& s : t[0]) titles.push_back(Utf8(s));
+      for (const auto& s : t[0]) titles.push_back(JsonText(s));
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (size_t r = 1; r < t.size(); ++r) {
       nlohmann::ordered_json row = nlohmann::ordered_json::array();
-      for (const auto& s : t[r]) row.push_back(Utf8(s));
+      for (const auto& s : t[r]) row.push_back(JsonText(s));
       rows.push_back(row);
     }
     o["titles"] = titles;

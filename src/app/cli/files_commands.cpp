@@ -14,50 +14,10 @@ namespace lobrix::cli {
 namespace {
 
 
-// Texts are held as read; one that is not UTF-8 is taken as Latin-1 so the
-// JSON stays valid and every byte is still visible.
-bool IsUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t more = 0;
-    if (c < 0x80) {
-      more = 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      more = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3;
-    } else {
-      return false;
-    }
-    if (i + more >= s.size() + (more == 0 ? 1 : 0)) return false;
-    for (size_t k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
-std::string J(const std::string& s) {
-  if (IsUtf8(s)) return s;
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 nlohmann::ordered_json Points(const std::vector<LobePoint>& points, int count) {
   nlohmann::ordered_json a = nlohmann::ordered_json::array();
   for (int j = 1; j <= count && j <= kMaxPoints; ++j)
-    a.push_back({J(points[static_cast<size_t>(j)].degree), J(points[static_cast<size_t>(j)].lift)});
+    a.push_back({JsonText(points[static_cast<size_t>(j)].degree), JsonText(points[static_cast<size_t>(j)].lift)});
   return a;
 }
 
@@ -66,30 +26,30 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
   o["version"] = VersionText(r.version);
   o["lobeCount"] = t.lobeCount;
   o["currentLobe"] = t.currentLobe;
-  o["testTime"] = J(t.testTime);
-  o["testDate"] = J(t.testDate);
+  o["testTime"] = JsonText(t.testTime);
+  o["testDate"] = JsonText(t.testDate);
   nlohmann::ordered_json specs = nlohmann::ordered_json::array();
-  for (const auto& v : t.specs.Values()) specs.push_back(J(v));
+  for (const auto& v : t.specs.Values()) specs.push_back(JsonText(v));
   o["specs"] = specs;
   nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.lobes[static_cast<size_t>(i)];
     nlohmann::ordered_json lobe;
-    lobe["name"] = J(l.name);
+    lobe["name"] = JsonText(l.name);
     lobe["points"] = Points(l.points, l.pointCount);
     if (t.HasMeasuredCopy()) lobe["measured"] = Points(l.measured, l.pointCount);
     nlohmann::ordered_json summary = nlohmann::ordered_json::array();
-    for (const auto& s : l.summary.texts) summary.push_back(J(s));
+    for (const auto& s : l.summary.texts) summary.push_back(JsonText(s));
     lobe["summary"] = summary;
     lobes.push_back(lobe);
   }
   o["lobes"] = lobes;
-  o["comments"] = J(t.comments);
-  o["spareText2"] = J(t.spareText2);
-  o["spareText3"] = J(t.spareText3);
-  o["testPath"] = J(t.testPath);
-  o["headPath"] = J(t.headPath);
-  o["enginePath"] = J(t.enginePath);
+  o["comments"] = JsonText(t.comments);
+  o["spareText2"] = JsonText(t.spareText2);
+  o["spareText3"] = JsonText(t.spareText3);
+  o["testPath"] = JsonText(t.testPath);
+  o["headPath"] = JsonText(t.headPath);
+  o["enginePath"] = JsonText(t.enginePath);
   o["changed"] = t.changed;
   return o;
 }

@@ -29,6 +29,10 @@ class StreamDialogs : public Dialogs {
   std::ostream& err_;
 };
 
+// A text as JSON takes it: kept when it is UTF-8, else read as Latin-1, so
+// every byte of a text held as read stays visible.
+std::string JsonText(const std::string& text);
+
 struct Session {
   Session(const ProgramFolder& folder, std::ostream& err);
   StreamDialogs dialogs;

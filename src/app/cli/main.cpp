@@ -4,6 +4,7 @@
 
 #include "app/cli/cli.h"
 #include "base/program_folder.h"
+#include "core/startup.h"
 
 namespace lobrix::cli {
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   if (home.empty()) home = lobrix::DefaultProgramFolder();
   for (const auto& c : lobrix::cli::Registry()) {
     if (args[0] != c.name) continue;
-    std::string problem = lobrix::PopulateProgramFolder(home, lobrix::FindInstallationData(ExePath(argv[0])));
+    std::string problem = lobrix::PrepareProgramFolder(home, lobrix::FindInstallationData(ExePath(argv[0])));
     if (!problem.empty()) {
       std::cerr << "lobrix-cli: " << problem << "\n";
       return 2;

@@ -83,6 +83,20 @@ TEST(Cli, ShowRefusesWhatIsNotATest) {
             "can not be used by the program\n");
 }
 
+// Bytes that merely look like UTF-8 (an overlong form, a surrogate) must not
+// stop the JSON output; they are shown as Latin-1 like any other non-UTF-8 text.
+TEST(Cli, ShowJsonTakesTextsThatAreNotQuiteUtf8) {
+  TempDir home;
+  std::string bytes = *ReadFileBytes(Fixture("v32b"));
+  bytes.replace(bytes.find("B comment"), 9, "B \xE0\x80\x80 \xED\xA0\x80");
+  std::string file = home.Path("odd_bytes");
+  ASSERT_EQ(WriteFileAtomic(file, bytes), "");
+  CliRun r = Cli(home, "show --json '" + file + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["comments"], "B \u00E0\u0080\u0080 \u00ED\u00A0\u0080\r\n");
+}
+
 TEST(Cli, ResaveReproducesTheFile) {
   TempDir home;
   for (const std::string& in : {Example("SBC-HAND"), Example("SBC-V8")}) {

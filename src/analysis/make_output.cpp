@@ -505,7 +505,9 @@ void Builder::PerDegreeGraph(const Pass& pass, const LiftFactor& lf) {
     }
   }
   if (jrkS >= 0 && rows > 1) {
-    int last = rows - 2;  // jerk of row s sits on row s - 1
+    // The jerk of row s sits on row s - 1; the table's last row is still the
+    // last jerk row (it holds none of its own).
+    int last = rows - 1;
     jerk[0] = 0;
     jerk[static_cast<size_t>(last)] = 0;
     for (int pass2 = 0; pass2 < 2; ++pass2) {

@@ -346,4 +346,42 @@ TEST(MakeOutput, GraphSeries) {
   EXPECT_NEAR(out.Point(3, 60), ParseLeadingNumber(rep.Cell(2, 60)) * 0.02, 1e-5);
 }
 
+TEST(MakeOutput, GraphJerkIsSmoothedUpToTheTablesLastRow) {
+  // A cubic lobe created from specs: lift a i^3 at series index i, so the
+  // accelerations (q = 1) are second differences known in closed form.
+  AnalysisFixture f;
+  f.ctx.test.SetSpec(3, 0, "1");
+  const int count = 60;
+  f.Fill(0, 0, 2, count, [](double d) { return 1e-6 * (d / 2) * (d / 2) * (d / 2); });
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+  ASSERT_EQ(out.titles.size(), 4u);
+  const int n = count;  // series 0 .. count, the last being the working copy
+  std::vector<double> lift(static_cast<size_t>(n + 2), 0.0);
+  for (int i = 0; i < count; ++i)
+    lift[static_cast<size_t>(i)] = ParseLeadingNumber(f.ctx.test.lobes[0].Point(i + 1).lift);
+  lift[static_cast<size_t>(n)] = lift[static_cast<size_t>(n - 1)];
+  auto acc = [&](int s) {  // x 1000, scaled by the acceleration scale 5
+    if (s <= 1 || s >= n) return 0.0;
+    auto u = static_cast<size_t>(s);
+    return 5 * 1000 * (lift[u + 1] + lift[u - 1] - 2 * lift[u]);
+  };
+  // Jerk of row s on row s - 1 (jerk scale / acceleration scale = 1); rows 0
+  // and n read 0; two three-point passes over 1 .. n - 1 and 1 .. n - 2.
+  std::vector<double> jerk(static_cast<size_t>(n + 1), 0.0);
+  for (int s = 2; s <= n; ++s) jerk[static_cast<size_t>(s - 1)] = acc(s - 2) - acc(s);
+  jerk[0] = 0;
+  jerk[static_cast<size_t>(n)] = 0;
+  for (int end : {n - 1, n - 2})
+    for (int s = 1; s <= end; ++s) {
+      auto u = static_cast<size_t>(s);
+      jerk[u] = 0.33333 * (jerk[u - 1] + jerk[u] + jerk[u + 1]);
+    }
+  for (int s = 0; s <= n; ++s) {
+    EXPECT_DOUBLE_EQ(out.Point(6, s), 2 * s) << s;
+    EXPECT_NEAR(out.Point(7, s), jerk[static_cast<size_t>(s)], 1e-9) << s;
+  }
+  EXPECT_GT(out.Point(7, n - 1), 1);    // the closing step is not cut off
+  EXPECT_EQ(out.seriesRows[3], n + 1);
+}
+
 }  // namespace lobrix::testing

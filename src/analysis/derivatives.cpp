@@ -100,15 +100,12 @@ void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutO
   bool intake = lobe.IsIntake();
   std::string upperName = ToUpperAscii(test.testName);
   std::string tag = std::string(intake ? "INT/" : "EXH/") + ToUpperAscii(test.testFolder) + "/" + upperName;
-  // Tags are kept blank-separated; compare whole tags.
-  size_t pos = 0;
-  while (pos < shownTags.size()) {
-    size_t end = shownTags.find(' ', pos);
-    if (end == std::string::npos) end = shownTags.size();
-    if (shownTags.compare(pos, end - pos, tag) == 0) return;
-    pos = end + 1;
-  }
-  shownTags += tag + " ";
+  // Each tag is followed by a blank; folder and file names may hold blanks
+  // themselves, so a tag is found as a whole entry, never split at blanks.
+  const std::string entry = tag + " ";
+  for (size_t pos = shownTags.find(entry); pos != std::string::npos; pos = shownTags.find(entry, pos + 1))
+    if (pos == 0 || shownTags[pos - 1] == ' ') return;
+  shownTags += entry;
 
   std::string text = "For File:  " + upperName + ", these points seem 'out of line', possibly because of:\r";
   text += "  - An error recording data\r";

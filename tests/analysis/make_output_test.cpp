@@ -384,4 +384,22 @@ TEST(MakeOutput, GraphJerkIsSmoothedUpToTheTablesLastRow) {
   EXPECT_EQ(out.seriesRows[3], n + 1);
 }
 
+TEST(MakeOutput, OutOfLineMessageOnceForNamesWithBlanks) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.ctx.test.testName = "my cam.qvx";
+  f.ctx.test.testFolder = "Customer A";
+  f.ctx.test.lobes[0].Point(30).lift = "0.3900";
+  MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+  ASSERT_EQ(f.dialogs.Messages().size(), 1u);
+  EXPECT_EQ(f.dialogs.Messages()[0].rfind("For File:  MY CAM.QVX, these points", 0), 0u);
+  EXPECT_EQ(f.ctx.analysis.shownOutOfLineTags, "INT/CUSTOMER A/MY CAM.QVX ");
+  // Another folder is another file.
+  f.ctx.test.testFolder = "A";
+  MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  EXPECT_EQ(f.dialogs.Messages().size(), 2u);
+  EXPECT_EQ(f.ctx.analysis.shownOutOfLineTags, "INT/CUSTOMER A/MY CAM.QVX INT/A/MY CAM.QVX ");
+}
+
 }  // namespace lobrix::testing

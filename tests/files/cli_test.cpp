@@ -97,6 +97,21 @@ TEST(Cli, ShowJsonTakesTextsThatAreNotQuiteUtf8) {
   EXPECT_EQ(j["comments"], "B \u00E0\u0080\u0080 \u00ED\u00A0\u0080\r\n");
 }
 
+// The plain listing names the unit the lifts are in after opening: a file
+// saved in inches and converted for millimetre preferences is in millimetres.
+TEST(Cli, ShowNamesTheUnitOfTheLiftsAsRead) {
+  TempDir home;
+  ASSERT_EQ(Cli(home, "show '" + Fixture("v32b") + "'").status, 0);  // populates the program folder
+  std::vector<std::string> pref(51, " 0 ");
+  pref[12] = " 1 ";  // item 10: millimetres
+  ASSERT_EQ(WriteLinesAtomic(home.Path("prog/pref"), pref), "");
+  CliRun r = Cli(home, "show '" + Fixture("v200") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Lift unit:    millimetres (converted on reading)\n"), std::string::npos) << r.out;
+  CliRun j = Cli(home, "show --json '" + Fixture("v200") + "'");
+  EXPECT_EQ(nlohmann::json::parse(j.out)["lobes"][0]["points"][1][1], "11.43");
+}
+
 TEST(Cli, ResaveReproducesTheFile) {
   TempDir home;
   for (const std::string& in : {Example("SBC-HAND"), Example("SBC-V8")}) {

@@ -75,13 +75,17 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
   return o;
 }
 
-void PrintTest(const CamTest& t, const ReadResult& r, std::ostream& out) {
+// `metric`: the unit the lifts are held in after reading. Opening converts a
+// test saved in the other unit, so this is the preferences' unit, not the
+// marker the file was saved with.
+void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream& out) {
   out << "File:         " << r.path << "\n";
   out << "Version:      " << VersionText(r.version) << "\n";
   out << "Test time:    " << t.testTime << "\n";
   out << "Test date:    " << t.testDate << "\n";
   out << "Type of data: " << t.Spec(3, 0) << "\n";
-  out << "Lift unit:    " << (t.Spec(3, 39) == "5001" ? "millimetres" : "inches") << "\n";
+  out << "Lift unit:    " << (metric ? "millimetres" : "inches")
+      << (r.conversion != UnitConversion::None ? " (converted on reading)" : "") << "\n";
   out << "Lobes:        " << t.lobeCount << (t.HasMeasuredCopy() ? " (with measured copy)" : "") << "\n";
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.lobes[static_cast<size_t>(i)];
@@ -125,7 +129,7 @@ int Show(const ProgramFolder& folder, const std::vector<std::string>& args, std:
   if (json)
     out << TestJson(s.ctx.test, r).dump(2) << "\n";
   else
-    PrintTest(s.ctx.test, r, out);
+    PrintTest(s.ctx.test, r, s.ctx.prefs.metric, out);
   return 0;
 }
 

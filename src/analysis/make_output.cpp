@@ -148,10 +148,12 @@ class Builder {
 
 void Builder::Analyse(Pass& pass) {
   LobeData& lobe = test_.Lobe(pass.lobeIndex);
-  if (lobe.pointCount <= 0) return;  // a lobe without points is not analysed
   AnalysisPreferences prefs = AnalysisPreferencesOf(ctx_.prefs);
   bool metric = ctx_.prefs.metric;
+  // The heights come first: a checking-height table lists them even for a
+  // lobe without points.
   heights_ = BuildCheckingHeights(test_, prefs.useStandardLifts ? nullptr : &prefs.userLifts, metric, camCard_);
+  if (lobe.pointCount <= 0) return;  // a lobe without points is not analysed
   long long type = RoundHalfEven(test_.SpecNumber(3, 0));
   bool extra;
   if (type == 14 || (type >= 1 && type <= 3)) {
@@ -653,7 +655,7 @@ void Builder::Run(int lobeIndex) {
       return;
     }
     if (mode_ == OutputMode::Report && Has(name_, "Raw")) {
-      if (pass.analysed) RawTable(pass);
+      RawTable(pass);  // a lobe without points lists none
     } else if (Concerns(pass.kind)) {
       if (pass.analysed)
         ReportOutOfLinePoints(test_, test_.Lobe(pass.lobeIndex), pass.results.outOfLine, ctx_.dialogs,

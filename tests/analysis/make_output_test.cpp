@@ -228,6 +228,18 @@ TEST(MakeOutput, LobeWithoutPointsGivesAnEmptyTable) {
   for (int r = 0; r < OutputSeries::kRows; ++r) EXPECT_EQ(out.Cell(6, r), "") << r;
   out = MakeOutput(f.ctx, OutputMode::Report, "Exh Duration", 0);
   for (int r = 0; r < 16; ++r) EXPECT_EQ(out.Cell(1, r), "") << r;
+
+  // The first lobe empty too: the tables keep their frame (heights, titles).
+  f.ctx.test.lobes[0].SetPointCount(0);
+  out = MakeOutput(f.ctx, OutputMode::Report, "Int Duration", 0);
+  EXPECT_EQ(out.Cell(0, 0), ".003");
+  EXPECT_EQ(out.Cell(0, 6), ".050");
+  EXPECT_EQ(out.Cell(0, 15), ".500");
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(out.Cell(1, r), "") << r;
+  out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Raw Data", 0);
+  EXPECT_EQ(out.titles.size(), 5u);
+  EXPECT_EQ(out.columnCount, 5);
+  EXPECT_EQ(out.rowCount, 0);
 }
 
 TEST(MakeOutput, ComparisonRule) {

@@ -13,32 +13,10 @@
 namespace lobrix::cli {
 namespace {
 
-// JsonText keeps a text that looks like UTF-8, but the JSON writer also
-// refuses overlong forms, surrogates and code points above U+10FFFF and
-// would abort the dump; such a text is shown byte by byte as Latin-1.
-std::string Text(const std::string& s) {
-  std::string t = JsonText(s);
-  try {
-    (void)nlohmann::json(t).dump();
-    return t;
-  } catch (const nlohmann::json::type_error&) {
-    std::string out;
-    for (unsigned char c : s) {
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return out;
-  }
-}
-
 nlohmann::ordered_json Points(const std::vector<LobePoint>& points, int count) {
   nlohmann::ordered_json a = nlohmann::ordered_json::array();
   for (int j = 1; j <= count && j <= kMaxPoints; ++j)
-    a.push_back({Text(points[static_cast<size_t>(j)].degree), Text(points[static_cast<size_t>(j)].lift)});
+    a.push_back({JsonText(points[static_cast<size_t>(j)].degree), JsonText(points[static_cast<size_t>(j)].lift)});
   return a;
 }
 
@@ -47,30 +25,30 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
   o["version"] = VersionText(r.version);
   o["lobeCount"] = t.lobeCount;
   o["currentLobe"] = t.currentLobe;
-  o["testTime"] = Text(t.testTime);
-  o["testDate"] = Text(t.testDate);
+  o["testTime"] = JsonText(t.testTime);
+  o["testDate"] = JsonText(t.testDate);
   nlohmann::ordered_json specs = nlohmann::ordered_json::array();
-  for (const auto& v : t.specs.Values()) specs.push_back(Text(v));
+  for (const auto& v : t.specs.Values()) specs.push_back(JsonText(v));
   o["specs"] = specs;
   nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.lobes[static_cast<size_t>(i)];
     nlohmann::ordered_json lobe;
-    lobe["name"] = Text(l.name);
+    lobe["name"] = JsonText(l.name);
     lobe["points"] = Points(l.points, l.pointCount);
     if (t.HasMeasuredCopy()) lobe["measured"] = Points(l.measured, l.pointCount);
     nlohmann::ordered_json summary = nlohmann::ordered_json::array();
-    for (const auto& s : l.summary.texts) summary.push_back(Text(s));
+    for (const auto& s : l.summary.texts) summary.push_back(JsonText(s));
     lobe["summary"] = summary;
     lobes.push_back(lobe);
   }
   o["lobes"] = lobes;
-  o["comments"] = Text(t.comments);
-  o["spareText2"] = Text(t.spareText2);
-  o["spareText3"] = Text(t.spareText3);
-  o["testPath"] = Text(t.testPath);
-  o["headPath"] = Text(t.headPath);
-  o["enginePath"] = Text(t.enginePath);
+  o["comments"] = JsonText(t.comments);
+  o["spareText2"] = JsonText(t.spareText2);
+  o["spareText3"] = JsonText(t.spareText3);
+  o["testPath"] = JsonText(t.testPath);
+  o["headPath"] = JsonText(t.headPath);
+  o["enginePath"] = JsonText(t.enginePath);
   o["changed"] = t.changed;
   return o;
 }

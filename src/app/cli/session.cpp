@@ -28,25 +28,40 @@ Answer StreamDialogs::Question(const std::string& text, const std::string& title
 
 namespace {
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above
+// U+10FFFF (what a JSON writer accepts).
 bool IsUtf8(const std::string& s) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t more = 0;
     if (c < 0x80) {
-      more = 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
+      ++i;
+      continue;
+    }
+    size_t more;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
       more = 1;
-    } else if ((c & 0xF0) == 0xE0) {
+    } else if (c == 0xE0) {
+      more = 2, lo = 0xA0;
+    } else if (c == 0xED) {
+      more = 2, hi = 0x9F;
+    } else if (c >= 0xE1 && c <= 0xEF) {
       more = 2;
-    } else if (c >= 0xF0 && c <= 0xF4) {
+    } else if (c == 0xF0) {
+      more = 3, lo = 0x90;
+    } else if (c == 0xF4) {
+      more = 3, hi = 0x8F;
+    } else if (c >= 0xF1 && c <= 0xF3) {
       more = 3;
     } else {
       return false;
     }
-    if (i + more >= s.size() + (more == 0 ? 1 : 0)) return false;
-    for (size_t k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    if (i + more >= s.size()) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      unsigned char b = static_cast<unsigned char>(s[i + k]);
+      if (k == 1 ? (b < lo || b > hi) : (b >> 6) != 2) return false;
+    }
     i += more + 1;
   }
   return true;

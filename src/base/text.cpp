@@ -231,9 +231,23 @@ std::string FileNumber(double value, int significant) { return MessageNumber(val
 
 std::string FileCount(long long value) { return FileNumber(static_cast<double>(value)); }
 
-long long RoundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+namespace {
 
-long long FloorInt(double value) { return static_cast<long long>(std::floor(value)); }
+// Whole numbers from values read out of files: NaN reads 0 and anything
+// beyond the range of long long saturates instead of overflowing.
+long long SaturatedWhole(double whole) {
+  if (std::isnan(whole)) return 0;
+  constexpr double kLimit = 9.2e18;
+  if (whole >= kLimit) return static_cast<long long>(kLimit);
+  if (whole <= -kLimit) return -static_cast<long long>(kLimit);
+  return static_cast<long long>(whole);
+}
+
+}  // namespace
+
+long long RoundHalfEven(double value) { return SaturatedWhole(std::nearbyint(value)); }
+
+long long FloorInt(double value) { return SaturatedWhole(std::floor(value)); }
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;

@@ -1,6 +1,7 @@
 #include "setup/lobe_naming.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/text.h"
 
@@ -54,7 +55,8 @@ std::vector<int> LayoutCylinderNumbers(const CamTest& test) {
     if (!item.empty() && (item[0] == 'I' || item[0] == 'E')) {
       std::string rest = item.substr(1);
       if (StartsWithNumber(rest)) {
-        int n = static_cast<int>(ParseLeadingNumber(rest));
+        double v = ParseLeadingNumber(rest);
+        int n = static_cast<int>(std::clamp(std::trunc(v), -999.0, 999.0));  // a damaged layout stays in range
         if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
       }
     }

@@ -85,6 +85,10 @@ TEST(Rounding, HalfToEvenAndFloor) {
     EXPECT_EQ(RoundHalfEven(c.value), c.even) << c.value;
     EXPECT_EQ(FloorInt(c.value), c.floor) << c.value;
   }
+  // Values read from damaged files saturate instead of overflowing.
+  EXPECT_EQ(RoundHalfEven(HUGE_VAL), 9200000000000000000LL);
+  EXPECT_EQ(FloorInt(-HUGE_VAL), -9200000000000000000LL);
+  EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
   EXPECT_DOUBLE_EQ(RoundDecimal(2.675, 2), 2.68);
   EXPECT_DOUBLE_EQ(RoundDecimal(-2.675, 2), -2.68);
 }

@@ -146,6 +146,19 @@ class Builder {
   CheckingHeights heights_;
 };
 
+// Jerk rows 0 and `last` are zeroed and the rows between get two passes of
+// a three-point mean, the second stopping one row earlier.
+void SmoothJerk(std::vector<double>& jerk, int last) {
+  jerk[0] = 0;
+  jerk[static_cast<size_t>(last)] = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    int end = last - 1 - pass;
+    for (int s = 1; s <= end; ++s)
+      jerk[static_cast<size_t>(s)] =
+          0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] + jerk[static_cast<size_t>(s + 1)]);
+  }
+}
+
 void Builder::Analyse(Pass& pass) {
   LobeData& lobe = test_.Lobe(pass.lobeIndex);
   AnalysisPreferences prefs = AnalysisPreferencesOf(ctx_.prefs);
@@ -436,14 +449,7 @@ void Builder::PerDegreeReport(const Pass& pass, const LiftFactor& lf) {
   }
   if (jrkCol >= 0 && rows > 0 && !choices_.writingCamFile) {
     int last = rows - 1;
-    jerk[0] = 0;
-    jerk[static_cast<size_t>(last)] = 0;
-    for (int pass2 = 0; pass2 < 2; ++pass2) {
-      int end = last - 1 - pass2;
-      for (int s = 1; s <= end; ++s)
-        jerk[static_cast<size_t>(s)] =
-            0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] + jerk[static_cast<size_t>(s + 1)]);
-    }
+    SmoothJerk(jerk, last);
     for (int s = 0; s <= last; ++s) out_.SetCell(jrkCol, s, FormatPattern(jerk[static_cast<size_t>(s)], jfmt));
   }
   int survivors = rows;
@@ -510,14 +516,7 @@ void Builder::PerDegreeGraph(const Pass& pass, const LiftFactor& lf) {
     // The jerk of row s sits on row s - 1; the table's last row is still the
     // last jerk row (it holds none of its own).
     int last = rows - 1;
-    jerk[0] = 0;
-    jerk[static_cast<size_t>(last)] = 0;
-    for (int pass2 = 0; pass2 < 2; ++pass2) {
-      int end = last - 1 - pass2;
-      for (int s = 1; s <= end; ++s)
-        jerk[static_cast<size_t>(s)] =
-            0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] + jerk[static_cast<size_t>(s + 1)]);
-    }
+    SmoothJerk(jerk, last);
     for (int s = 0; s <= last; ++s) put(jrkS, s, e0 + 2 * s, jerk[static_cast<size_t>(s)]);
   }
 }

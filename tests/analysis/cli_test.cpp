@@ -11,37 +11,11 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
-#include "support/temp_dir.h"
+#include "support/cli_run.h"
 
 namespace lobrix::testing {
 
 namespace {
-
-struct CliRun {
-  int status = 0;
-  std::string out;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-CliRun Cli(const TempDir& home, const std::vector<std::string>& args) {
-  std::string cmd = Quote(LOBRIX_CLI_PATH) + " --home " + Quote(home.Root());
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>/dev/null";
-  CliRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
 
 std::vector<std::vector<std::string>> Columns(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
@@ -63,7 +37,7 @@ const std::string kExamples = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMP
 
 TEST(CliSummary, HandExampleReadsAsItsCam) {
   TempDir home;
-  CliRun r = Cli(home, {"summary", kExamples + "SBC-HAND", "--csv"});
+  CliRun r = RunCli(home, {"summary", kExamples + "SBC-HAND", "--csv"});
   ASSERT_EQ(r.status, 0);
   std::vector<std::string> lines;
   for (const auto& l : SplitLines(r.out)) lines.push_back(l);
@@ -89,7 +63,7 @@ TEST(CliSummary, HandExampleReadsAsItsCam) {
 
 TEST(CliSummary, SeveralFilesGetAFileColumn) {
   TempDir home;
-  CliRun r = Cli(home, {"summary", kExamples + "SBC-HAND", kExamples + "SBC-V8"});
+  CliRun r = RunCli(home, {"summary", kExamples + "SBC-HAND", kExamples + "SBC-V8"});
   ASSERT_EQ(r.status, 0);
   auto rows = Columns(r.out);
   ASSERT_EQ(rows.size(), 1u + 2 + 16);
@@ -100,9 +74,9 @@ TEST(CliSummary, SeveralFilesGetAFileColumn) {
   EXPECT_EQ(rows[18][1], "E");
   EXPECT_EQ(rows[18][2], "8");
 
-  CliRun bad = Cli(home, {"summary", home.Path("missing.qvx")});
+  CliRun bad = RunCli(home, {"summary", home.Path("missing.qvx")});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(Cli(home, {"summary"}).status, 1);
+  EXPECT_EQ(RunCli(home, {"summary"}).status, 1);
 }
 
 TEST(CliSummary, JsonAndCsvQuoting) {
@@ -115,20 +89,20 @@ TEST(CliSummary, JsonAndCsvQuoting) {
   std::string path = home.Path("comma.qvx");
   ASSERT_TRUE(WriteTest(f.ctx, WriteTarget::SaveAs, path).ok);
 
-  CliRun json = Cli(home, {"summary", path, "--json"});
+  CliRun json = RunCli(home, {"summary", path, "--json"});
   ASSERT_EQ(json.status, 0);
   EXPECT_NE(json.out.find("\"titles\""), std::string::npos);
   EXPECT_NE(json.out.find("\"110.00\""), std::string::npos);
   EXPECT_NE(json.out.find("\"114.00\""), std::string::npos);
 
-  CliRun csv = Cli(home, {"summary", path, home.Path("other, with comma.qvx"), "--csv"});
+  CliRun csv = RunCli(home, {"summary", path, home.Path("other, with comma.qvx"), "--csv"});
   EXPECT_EQ(csv.status, 2);  // the second file is missing; the first still prints
   EXPECT_EQ(csv.out.rfind("File,Lobe,", 0), 0u);
 }
 
 TEST(CliReport, DurationAndCamDataReports) {
   TempDir home;
-  CliRun r = Cli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Duration Report"});
+  CliRun r = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Duration Report"});
   ASSERT_EQ(r.status, 0);
   auto rows = Columns(r.out);
   ASSERT_EQ(rows.size(), 17u);
@@ -136,7 +110,7 @@ TEST(CliReport, DurationAndCamDataReports) {
   EXPECT_EQ(rows[7][0], ".050");
   EXPECT_EQ(rows[7].size(), 7u);
 
-  CliRun d = Cli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Cam Data", "--choice", "rowStep=3",
+  CliRun d = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Cam Data", "--choice", "rowStep=3",
                      "--choice", "jerk=1", "--csv"});
   ASSERT_EQ(d.status, 0);
   auto lines = SplitLines(d.out);
@@ -147,14 +121,14 @@ TEST(CliReport, DurationAndCamDataReports) {
   EXPECT_EQ(lines[1].rfind("300,", 0), 0u);
   EXPECT_EQ(lines[2].rfind("310,", 0), 0u);
 
-  CliRun area = Cli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Lobe Area"});
+  CliRun area = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Lobe Area"});
   ASSERT_EQ(area.status, 0);
   EXPECT_EQ(Columns(area.out)[0],
             (std::vector<std::string>{"Lift", "Int", "Dur", "Int", "High", "Lobe", "Area", "Int", "Low", "Lobe", "Area"}));
 
-  EXPECT_EQ(Cli(home, {"report", kExamples + "SBC-HAND"}).status, 1);
-  EXPECT_EQ(Cli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--choice", "bogus=1"}).status, 1);
-  EXPECT_EQ(Cli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--lobe", "7"}).status, 1);
+  EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND"}).status, 1);
+  EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--choice", "bogus=1"}).status, 1);
+  EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--lobe", "7"}).status, 1);
 }
 
 }  // namespace lobrix::testing

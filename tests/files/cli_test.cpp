@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text_file.h"
-#include "support/temp_dir.h"
+#include "support/cli_run.h"
 
 namespace lobrix {
 namespace {
@@ -14,31 +14,9 @@ namespace {
 std::string Fixture(const std::string& name) { return std::string(LOBRIX_TEST_DATA) + "/files/" + name; }
 std::string Example(const std::string& name) { return std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/" + name; }
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(const TempDir& home, const std::string& args) {
-  std::string errFile = home.Path("stderr.txt");
-  std::string cmd =
-      std::string(LOBRIX_CLI_PATH) + " --home '" + home.Path("prog") + "' " + args + " 2>'" + errFile + "'";
-  CliRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.err = ReadFileBytes(errFile).value_or("");
-  return r;
-}
-
 TEST(Cli, ShowJsonShape) {
   TempDir home;
-  CliRun r = Cli(home, "show '" + Fixture("v32d_measured") + "' --json");
+  CliRun r = RunCli(home, {"show", Fixture("v32d_measured"), "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::ordered_json::parse(r.out);
   std::vector<std::string> keys;
@@ -62,7 +40,7 @@ TEST(Cli, ShowJsonShape) {
   EXPECT_EQ(j["changed"], false);
 
   // No measured copy: no "measured" member.
-  CliRun plain = Cli(home, "show --json '" + Example("SBC-HAND") + "'");
+  CliRun plain = RunCli(home, {"show", "--json", Example("SBC-HAND")});
   ASSERT_EQ(plain.status, 0) << plain.err;
   auto k = nlohmann::json::parse(plain.out);
   EXPECT_FALSE(k["lobes"][0].contains("measured"));
@@ -72,12 +50,12 @@ TEST(Cli, ShowJsonShape) {
 TEST(Cli, ShowRefusesWhatIsNotATest) {
   TempDir home;
   for (const char* f : {"not_a_test", "damaged_lobes", "missing"}) {
-    CliRun r = Cli(home, "show '" + Fixture(f) + "'");
+    CliRun r = RunCli(home, {"show", Fixture(f)});
     EXPECT_EQ(r.status, 2) << f;
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(r.err.empty());
   }
-  CliRun r = Cli(home, "show '" + Fixture("not_a_test") + "' --json");
+  CliRun r = RunCli(home, {"show", Fixture("not_a_test"), "--json"});
   EXPECT_EQ(r.err,
             "This is not a File Format recognized by the Lobrix, or the file can not be found.  For either case, it "
             "can not be used by the program\n");
@@ -91,7 +69,7 @@ TEST(Cli, ShowJsonTakesTextsThatAreNotQuiteUtf8) {
   bytes.replace(bytes.find("B comment"), 9, "B \xE0\x80\x80 \xED\xA0\x80");
   std::string file = home.Path("odd_bytes");
   ASSERT_EQ(WriteFileAtomic(file, bytes), "");
-  CliRun r = Cli(home, "show --json '" + file + "'");
+  CliRun r = RunCli(home, {"show", "--json", file});
   ASSERT_EQ(r.status, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["comments"], "B \u00E0\u0080\u0080 \u00ED\u00A0\u0080\r\n");
@@ -101,14 +79,14 @@ TEST(Cli, ShowJsonTakesTextsThatAreNotQuiteUtf8) {
 // saved in inches and converted for millimetre preferences is in millimetres.
 TEST(Cli, ShowNamesTheUnitOfTheLiftsAsRead) {
   TempDir home;
-  ASSERT_EQ(Cli(home, "show '" + Fixture("v32b") + "'").status, 0);  // populates the program folder
+  ASSERT_EQ(RunCli(home, {"show", Fixture("v32b")}).status, 0);  // populates the program folder
   std::vector<std::string> pref(51, " 0 ");
   pref[12] = " 1 ";  // item 10: millimetres
   ASSERT_EQ(WriteLinesAtomic(home.Path("prog/pref"), pref), "");
-  CliRun r = Cli(home, "show '" + Fixture("v200") + "'");
+  CliRun r = RunCli(home, {"show", Fixture("v200")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Lift unit:    millimetres (converted on reading)\n"), std::string::npos) << r.out;
-  CliRun j = Cli(home, "show --json '" + Fixture("v200") + "'");
+  CliRun j = RunCli(home, {"show", "--json", Fixture("v200")});
   EXPECT_EQ(nlohmann::json::parse(j.out)["lobes"][0]["points"][1][1], "11.43");
 }
 
@@ -117,7 +95,7 @@ TEST(Cli, ResaveReproducesTheFile) {
   for (const std::string& in : {Example("SBC-HAND"), Example("SBC-V8")}) {
     SCOPED_TRACE(in);
     std::string out1 = home.Path("out1"), out2 = home.Path("out2");
-    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out1 + "'").status, 0);
+    ASSERT_EQ(RunCli(home, {"resave", in, out1}).status, 0);
     std::vector<std::string> a = SplitLines(*ReadFileBytes(in));
     std::vector<std::string> b = SplitLines(*ReadFileBytes(out1));
     ASSERT_EQ(a.size(), b.size());
@@ -130,11 +108,11 @@ TEST(Cli, ResaveReproducesTheFile) {
     }
     EXPECT_EQ(b[pathLine], out1);
     // Resaving the written file under its own name changes nothing.
-    ASSERT_EQ(Cli(home, "resave '" + out1 + "' '" + out1 + "'").status, 0);
+    ASSERT_EQ(RunCli(home, {"resave", out1, out1}).status, 0);
     EXPECT_EQ(*ReadFileBytes(out1), JoinLinesCrLf(b));
     // Written again from the same input: the same bytes.
-    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out2 + "'").status, 0);
-    ASSERT_EQ(Cli(home, "resave '" + in + "' '" + out1 + "'").status, 0);
+    ASSERT_EQ(RunCli(home, {"resave", in, out2}).status, 0);
+    ASSERT_EQ(RunCli(home, {"resave", in, out1}).status, 0);
     EXPECT_EQ(*ReadFileBytes(out1), JoinLinesCrLf(b));
   }
 }

@@ -6,7 +6,7 @@
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
-#include "core/app_context.h"
+#include "shell/app_context.h"
 #include "files/test_file.h"
 #include "support/temp_dir.h"
 

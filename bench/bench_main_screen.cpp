@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "base/scripted_dialogs.h"
-#include "core/main_screen.h"
-#include "core/standard_hooks.h"
+#include "shell/main_screen.h"
+#include "app/wiring/standard_hooks.h"
 #include "files/test_file.h"
 #include "support/temp_dir.h"
 

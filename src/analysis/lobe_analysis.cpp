@@ -7,7 +7,6 @@
 #include "analysis/cam_timing.h"
 #include "base/dialogs.h"
 #include "base/text.h"
-#include "core/app_context.h"
 
 namespace lobrix {
 
@@ -173,16 +172,16 @@ AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs) {
   return a;
 }
 
-AnalysisOptions AnalysisOptionsFor(const AppContext& ctx) {
-  AnalysisPreferences p = AnalysisPreferencesOf(ctx.prefs);
+AnalysisOptions AnalysisOptionsFor(const Preferences& prefs, const AnalysisState& state) {
+  AnalysisPreferences p = AnalysisPreferencesOf(prefs);
   AnalysisOptions o;
-  o.metric = ctx.prefs.metric;
+  o.metric = prefs.metric;
   o.allowNotSmoothingManual = p.allowNotSmoothingManual;
   o.allowNotSmoothingCamFile = p.allowNotSmoothingCamFile;
   o.newCenterlineMethod = p.newCenterlineMethod;
-  o.writingCamFile = ctx.analysis.choices.writingCamFile;
-  o.camFileNotSmoothed = ctx.analysis.choices.camFileNotSmoothed;
-  o.currentOutputName = ctx.analysis.currentOutputName;
+  o.writingCamFile = state.choices.writingCamFile;
+  o.camFileNotSmoothed = state.choices.camFileNotSmoothed;
+  o.currentOutputName = state.currentOutputName;
   return o;
 }
 

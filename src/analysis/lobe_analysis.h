@@ -9,13 +9,12 @@
 #include <string>
 
 #include "analysis/analysis_state.h"
-#include "core/cam_test.h"
+#include "model/cam_test.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
 
 class Dialogs;
-struct AppContext;
 
 inline constexpr double kAbsent = -999;
 inline constexpr int kSeriesSlots = 360;
@@ -79,9 +78,18 @@ struct AnalysisOptions {
   std::string currentOutputName;
 };
 
-// The options for the context's preferences, output choices and current
-// output name.
-AnalysisOptions AnalysisOptionsFor(const AppContext& ctx);
+// The parts of the program an analysis uses: the test it reads (and, for
+// hand tests, writes specs and summaries into), the preferences, the shared
+// analysis results and the message port.
+struct AnalysisContext {
+  CamTest& test;
+  const Preferences& prefs;
+  AnalysisState& state;
+  Dialogs& dialogs;
+};
+
+// The options for the preferences, output choices and current output name.
+AnalysisOptions AnalysisOptionsFor(const Preferences& prefs, const AnalysisState& state);
 
 // Preference items the analysis uses, read from the preferences record
 // (defaults: the first list entry of every item).

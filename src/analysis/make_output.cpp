@@ -6,11 +6,10 @@
 
 #include "analysis/cam_timing.h"
 #include "analysis/derivatives.h"
-#include "analysis/wheel_reading.h"
+#include "model/wheel_reading.h"
 #include "base/dialogs.h"
 #include "base/text.h"
-#include "core/app_context.h"
-#include "setup/lobe_naming.h"
+#include "model/lobe_naming.h"
 
 namespace lobrix {
 
@@ -105,10 +104,10 @@ struct Pass {
 
 class Builder {
  public:
-  Builder(AppContext& ctx, OutputMode mode, std::string name, bool camCardMode, OutputSeries& out)
+  Builder(const AnalysisContext& ctx, OutputMode mode, std::string name, bool camCardMode, OutputSeries& out)
       : ctx_(ctx),
         test_(ctx.test),
-        choices_(ctx.analysis.choices),
+        choices_(ctx.state.choices),
         mode_(mode),
         name_(std::move(name)),
         camCard_(camCardMode),
@@ -131,7 +130,7 @@ class Builder {
   void CompareTables();
   void Summary(Pass& pass);
 
-  AppContext& ctx_;
+  AnalysisContext ctx_;
   CamTest& test_;
   const OutputChoices& choices_;
   OutputMode mode_;
@@ -178,9 +177,9 @@ void Builder::Analyse(Pass& pass) {
   } else {
     extra = true;
   }
-  AnalysisOptions options = AnalysisOptionsFor(ctx_);
+  AnalysisOptions options = AnalysisOptionsFor(ctx_.prefs, ctx_.state);
   pass.results = AnalyzeLobe(test_, ctx_.dialogs, pass.lobeIndex, pass.kind, ScopeForOutput(options.currentOutputName),
-                             extra, ctx_.analysis.quiet, heights_, options);
+                             extra, ctx_.state.quiet, heights_, options);
   pass.analysed = true;
   LobeResults& r = pass.results;
   if (r.failed) {
@@ -192,7 +191,7 @@ void Builder::Analyse(Pass& pass) {
     r.area = 0;
     r.maxLift = 0;
   }
-  KindResults& kr = ctx_.analysis.Kind(pass.kind);
+  KindResults& kr = ctx_.state.Kind(pass.kind);
   kr.centerline = r.centerline;
   kr.startDeg = r.startDeg;
   kr.openIndex = r.openIndex[kStandardSlot];
@@ -201,10 +200,10 @@ void Builder::Analyse(Pass& pass) {
   kr.maxLift = r.maxLift;
   kr.valid = true;
   kr.failed = r.failed;
-  const KindResults& intake = ctx_.analysis.Kind(LobeKind::Intake);
+  const KindResults& intake = ctx_.state.Kind(LobeKind::Intake);
   UpdateHandSpecs(test_, pass.kind, r, intake.centerline, intake.valid && !intake.failed);
   if (pass.lobeIndex >= 0 && pass.lobeIndex < kAnalysisLobes)
-    ctx_.analysis.outOfLine[static_cast<size_t>(pass.lobeIndex)] = r.outOfLine;
+    ctx_.state.outOfLine[static_cast<size_t>(pass.lobeIndex)] = r.outOfLine;
 }
 
 void Builder::Summary(Pass& pass) {
@@ -223,7 +222,7 @@ void Builder::Summary(Pass& pass) {
   bool high = SummarizeLobe(r, lobe.summary, first, last, ctx_.prefs.metric);
   out_.highAccels = high;
   if (pass.lobeIndex >= 0 && pass.lobeIndex < kAnalysisLobes)
-    ctx_.analysis.highAccels[static_cast<size_t>(pass.lobeIndex)] = high;
+    ctx_.state.highAccels[static_cast<size_t>(pass.lobeIndex)] = high;
   LobeSummaryTiming(lobe.summary, pass.kind, r);
 }
 
@@ -658,7 +657,7 @@ void Builder::Run(int lobeIndex) {
     } else if (Concerns(pass.kind)) {
       if (pass.analysed)
         ReportOutOfLinePoints(test_, test_.Lobe(pass.lobeIndex), pass.results.outOfLine, ctx_.dialogs,
-                              ctx_.analysis.shownOutOfLineTags);
+                              ctx_.state.shownOutOfLineTags);
       LiftFactor lf = LiftConversion(test_, name_, pass.kind);
       if (mode_ == OutputMode::Report && (Has(name_, "Dur") || Has(name_, "Lobe Area"))) {
         HeightTables(pass);
@@ -686,11 +685,11 @@ void Builder::Run(int lobeIndex) {
 
 }  // namespace
 
-OutputSeries MakeOutput(AppContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
+OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
                         bool camCardMode) {
   OutputSeries out;
   std::string name = outputName;
-  OutputChoices& choices = ctx.analysis.choices;
+  OutputChoices& choices = ctx.state.choices;
   if (mode == OutputMode::Report && choices.comparisonOn) {
     if (Has(name, "Int &") && Has(name, "Data")) {
       ctx.dialogs.Message(
@@ -707,7 +706,7 @@ OutputSeries MakeOutput(AppContext& ctx, OutputMode mode, const std::string& out
   out.outputName = name;
   out.comparisonOn = choices.comparisonOn;
   // The graph or report being made is the current output.
-  if (mode == OutputMode::Graph || mode == OutputMode::Report) ctx.analysis.currentOutputName = name;
+  if (mode == OutputMode::Graph || mode == OutputMode::Report) ctx.state.currentOutputName = name;
 
   bool electronics = RoundHalfEven(ctx.test.SpecNumber(3, 0)) == 14;
   try {
@@ -721,12 +720,12 @@ OutputSeries MakeOutput(AppContext& ctx, OutputMode mode, const std::string& out
   return out;
 }
 
-void SummarizeAllLobes(AppContext& ctx) {
+void SummarizeAllLobes(const AnalysisContext& ctx) {
   for (int i = 0; i < ctx.test.lobeCount; ++i) {
     const LobeData& lobe = ctx.test.Lobe(i);
     if (lobe.pointCount <= 0) continue;
     OutputMode mode = lobe.IsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
-    MakeOutput(ctx, mode, ctx.analysis.currentOutputName, i);
+    MakeOutput(ctx, mode, ctx.state.currentOutputName, i);
   }
 }
 

@@ -9,8 +9,6 @@
 
 namespace lobrix {
 
-struct AppContext;
-
 enum class OutputMode {
   Graph = 1,
   Report = 2,
@@ -60,13 +58,13 @@ struct OutputSeries {
 // "Dur", "Lobe Area", "Raw", "Compare", ... choose the table); spec
 // generation analyses lobe 0 (intake) or 1 (exhaust) and writes the setup
 // specs of a hand test; lobe summary writes the lobe's summary texts.
-// Choices come from ctx.analysis.choices; the scope of the analysis from
-// ctx.analysis.currentOutputName.
-OutputSeries MakeOutput(AppContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
+// Choices come from ctx.state.choices; the scope of the analysis from
+// ctx.state.currentOutputName.
+OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
                         bool camCardMode = false);
 
 // Analyses every lobe of the test in lobe-summary mode, as the main screen
 // and recording do.
-void SummarizeAllLobes(AppContext& ctx);
+void SummarizeAllLobes(const AnalysisContext& ctx);
 
 }  // namespace lobrix

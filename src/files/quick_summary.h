@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/cam_test.h"
+#include "model/cam_test.h"
 
 namespace lobrix {
 

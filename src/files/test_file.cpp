@@ -6,8 +6,8 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/quick_summary.h"
-#include "setup/lobe_naming.h"
-#include "setup/unit_conversion.h"
+#include "model/lobe_naming.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -491,7 +491,7 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
   return res;
 }
 
-ReadResult ReadTest(AppContext& ctx, ReadMode mode, const std::string& path, const ReadHooks& hooks) {
+ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path, const ReadHooks& hooks) {
   return ReadTest(ctx.test, mode, path, ctx.folder, ctx.prefs, ctx.dialogs, hooks);
 }
 
@@ -523,7 +523,7 @@ WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path
   return res;
 }
 
-WriteResult WriteTest(AppContext& ctx, WriteTarget target, const std::string& path) {
+WriteResult WriteTest(const TestFileContext& ctx, WriteTarget target, const std::string& path) {
   return WriteTest(ctx.test, target, path, ctx.folder, ctx.prefs, ctx.dialogs);
 }
 

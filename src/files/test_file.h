@@ -12,9 +12,8 @@
 
 #include "base/dialogs.h"
 #include "base/program_folder.h"
-#include "core/app_context.h"
-#include "core/cam_test.h"
-#include "core/spec_table.h"
+#include "model/cam_test.h"
+#include "model/spec_table.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
@@ -100,13 +99,22 @@ struct ReadHooks {
 
 // ---- Whole operations, as the program runs them -------------------------
 
+// The parts of the program a whole read or write uses: the test record, the
+// program folder, the preferences and the message port.
+struct TestFileContext {
+  CamTest& test;
+  const ProgramFolder& folder;
+  const Preferences& prefs;
+  Dialogs& dialogs;
+};
+
 // Reads a test file. `path` is the file for Named, OtherTest and the preview
 // modes; CurrentTest reads the current-test file of the program folder and
 // ignores it. Full modes (CurrentTest, Named, OtherTest) replace `ctx.test`
 // on success; preview modes leave it alone and fill `ReadResult::preview`.
 // Messages (not recognised, damaged, unit conversion) go to `ctx.dialogs`;
 // the quick modes show nothing.
-ReadResult ReadTest(AppContext& ctx, ReadMode mode, const std::string& path = {}, const ReadHooks& hooks = {});
+ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path = {}, const ReadHooks& hooks = {});
 
 // The same on any test record (e.g. a second test held by the graph window).
 ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const ProgramFolder& folder,
@@ -120,7 +128,7 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
 // record the written path as the test's own path and clear `changed`; a
 // failed write shows the message, leaves the old file and the test's
 // identity and `changed` as they were.
-WriteResult WriteTest(AppContext& ctx, WriteTarget target, const std::string& path = {});
+WriteResult WriteTest(const TestFileContext& ctx, WriteTarget target, const std::string& path = {});
 
 WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path, const ProgramFolder& folder,
                       const Preferences& prefs, Dialogs& dialogs);

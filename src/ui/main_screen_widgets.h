@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/main_screen.h"
+#include "shell/main_screen.h"
 
 namespace lobrix::ui {
 

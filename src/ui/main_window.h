@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "core/app_context.h"
-#include "core/main_screen.h"
-#include "core/startup.h"
+#include "shell/app_context.h"
+#include "shell/main_screen.h"
+#include "shell/startup.h"
 
 class QLabel;
 class QLineEdit;

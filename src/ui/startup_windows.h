@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/startup.h"
+#include "shell/startup.h"
 
 namespace lobrix::ui {
 

@@ -8,7 +8,7 @@
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
-#include "core/app_context.h"
+#include "shell/app_context.h"
 
 namespace lobrix::testing {
 

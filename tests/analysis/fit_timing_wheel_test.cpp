@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "analysis/cam_timing.h"
-#include "analysis/wheel_reading.h"
+#include "model/wheel_reading.h"
 #include "analysis_fixture.h"
-#include "setup/lobe_naming.h"
+#include "model/lobe_naming.h"
 
 namespace lobrix::testing {
 

@@ -7,7 +7,7 @@
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/quick_summary.h"
-#include "setup/unit_conversion.h"
+#include "model/unit_conversion.h"
 #include "support/temp_dir.h"
 
 namespace lobrix {
@@ -42,12 +42,20 @@ CamTest SmallTest() {
   return t;
 }
 
-// A context on a fresh program folder with scripted dialogs.
+// What a whole read or write uses, on a fresh program folder with scripted
+// dialogs.
+struct FileParts {
+  ProgramFolder folder;
+  Dialogs& dialogs;
+  CamTest test;
+  Preferences prefs;
+  operator TestFileContext() { return {test, folder, prefs, dialogs}; }
+};
+
 struct Ctx {
   TempDir dir;
   ScriptedDialogs dialogs;
-  FakeClock clock;
-  AppContext ctx{ProgramFolder(dir.Root()), dialogs, clock};
+  FileParts ctx{ProgramFolder(dir.Root()), dialogs, {}, {}};
 };
 
 TEST(TestFile, CurrentVersionRoundTripIsStable) {

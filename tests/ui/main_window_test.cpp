@@ -13,7 +13,7 @@
 
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
-#include "core/standard_hooks.h"
+#include "app/wiring/standard_hooks.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/main_window.h"

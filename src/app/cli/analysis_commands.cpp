@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/make_output.h"
-#include "analysis/wheel_reading.h"
+#include "model/wheel_reading.h"
 #include "app/cli/cli.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/text.h"
-#include "core/app_context.h"
+#include "shell/app_context.h"
 #include "files/test_file.h"
 #include "setup/preferences.h"
 

@@ -6,7 +6,7 @@
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
-#include "core/app_context.h"
+#include "shell/app_context.h"
 #include "files/test_file.h"
 #include "setup/preferences.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/cli/cli.h"
 #include "base/program_folder.h"
-#include "core/startup.h"
+#include "shell/startup.h"
 
 namespace lobrix::cli {
 

@@ -8,7 +8,7 @@
 
 #include "base/clock.h"
 #include "base/dialogs.h"
-#include "core/app_context.h"
+#include "shell/app_context.h"
 
 namespace lobrix::cli {
 

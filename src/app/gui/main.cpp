@@ -10,9 +10,9 @@
 
 #include "base/clock.h"
 #include "base/program_folder.h"
-#include "core/app_context.h"
-#include "core/standard_hooks.h"
-#include "core/startup.h"
+#include "shell/app_context.h"
+#include "app/wiring/standard_hooks.h"
+#include "shell/startup.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup_windows.h"

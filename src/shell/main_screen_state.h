@@ -1,0 +1,34 @@
+// The main screen's state besides the CamTest: the tab strip's scroll
+// position, a pending lobe move, the cell being edited. Held in the run state
+// so that other screens can ask for a lobe move.
+#pragma once
+
+#include <string>
+
+#include "model/cam_test.h"
+
+namespace lobrix {
+
+struct EditCell {
+  bool active = false;
+  int row = 0, column = 0;
+  int topRow = 0, leftColumn = 0;  // the grid's scroll position when editing began
+  std::string oldText;
+};
+
+struct MainScreenState {
+  int firstTabLobe = 0;
+  int lobeStep = 0;
+  bool showWheel = false;
+  EditCell editCell;
+  char moveKey = 'X';
+  int gridMessageCount = 0;
+  // A reading or spec changed since the last refresh's spec generation.
+  bool specsChanged = false;
+  int refreshCount = 0;
+  // The summary of the current lobe as the last refresh shows it (computed
+  // on the fly for hand tests and lobes without one, never stored).
+  LobeSummary shownSummary;
+};
+
+}  // namespace lobrix

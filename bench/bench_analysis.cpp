@@ -66,7 +66,8 @@ BENCHMARK(BM_MakeOutput_IntExhCamDataReport);
 
 void BM_Summary16LobeTest(benchmark::State& state) {
   AnalysisFixture f;
-  auto r = lobrix::ReadTest(f.ctx, lobrix::ReadMode::Named, std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-V8");
+  auto r =
+      lobrix::ReadTest(f.ctx, lobrix::ReadMode::Named, std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-V8");
   if (!r.Ok() || f.ctx.test.lobeCount != 16) {
     state.SkipWithError("16-lobe example not readable");
     return;

@@ -6,8 +6,8 @@
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
-#include "shell/app_context.h"
 #include "files/test_file.h"
+#include "shell/app_context.h"
 #include "support/temp_dir.h"
 
 namespace {

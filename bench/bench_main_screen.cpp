@@ -3,10 +3,10 @@
 // 16-lobe electronics test (layout, summary, lobe graph and cam sketch).
 #include <benchmark/benchmark.h>
 
-#include "base/scripted_dialogs.h"
-#include "shell/main_screen.h"
 #include "app/wiring/standard_hooks.h"
+#include "base/scripted_dialogs.h"
 #include "files/test_file.h"
+#include "shell/main_screen.h"
 #include "support/temp_dir.h"
 
 namespace lobrix {

@@ -6,7 +6,6 @@
 
 namespace lobrix {
 
-
 LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind) {
   LiftFactor f;
   if (outputName.find("Cam") != std::string::npos) return f;

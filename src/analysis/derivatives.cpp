@@ -94,8 +94,8 @@ bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, i
   return high;
 }
 
-void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine,
-                           Dialogs& dialogs, std::string& shownTags) {
+void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine, Dialogs& dialogs,
+                           std::string& shownTags) {
   if (outOfLine[0] == 0 && outOfLine[1] == 0) return;
   bool intake = lobe.IsIntake();
   std::string upperName = ToUpperAscii(test.testName);

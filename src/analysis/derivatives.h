@@ -32,8 +32,8 @@ Derived DeriveAtIndex(const LobeResults& series, int n, int s, int q, double fac
 bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, int last, bool metric);
 
 // Shows the out-of-line message once per file and lobe kind.
-void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine,
-                           Dialogs& dialogs, std::string& shownTags);
+void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine, Dialogs& dialogs,
+                           std::string& shownTags);
 
 // First/last point markers, runout and drift error; re-zeroes the lobe.
 void FindFirstLastPointGraphMarkers(double maxLift, LobeData& lobe, Dialogs& dialogs);

@@ -70,7 +70,7 @@ struct LobeResults {
 // name of the current output.
 struct AnalysisOptions {
   bool metric = false;
-  bool allowNotSmoothingManual = false;  // "Allow Not Smoothing Manual Data" = Yes
+  bool allowNotSmoothingManual = false;   // "Allow Not Smoothing Manual Data" = Yes
   bool allowNotSmoothingCamFile = false;  // "Allow Not Smoothing Cam Dr File" = Yes
   bool newCenterlineMethod = true;        // "Use New Method to Find Centerline" = Yes
   bool writingCamFile = false;

@@ -6,10 +6,10 @@
 
 #include "analysis/cam_timing.h"
 #include "analysis/derivatives.h"
-#include "model/wheel_reading.h"
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "model/lobe_naming.h"
+#include "model/wheel_reading.h"
 
 namespace lobrix {
 
@@ -153,8 +153,8 @@ void SmoothJerk(std::vector<double>& jerk, int last) {
   for (int pass = 0; pass < 2; ++pass) {
     int end = last - 1 - pass;
     for (int s = 1; s <= end; ++s)
-      jerk[static_cast<size_t>(s)] =
-          0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] + jerk[static_cast<size_t>(s + 1)]);
+      jerk[static_cast<size_t>(s)] = 0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] +
+                                                jerk[static_cast<size_t>(s + 1)]);
   }
 }
 
@@ -341,8 +341,7 @@ void Builder::HeightTables(const Pass& pass) {
   }
 }
 
-void Builder::ApplyRowStep(int firstColumn, int columns, int rows, const std::vector<double>& degrees,
-                           int& survivors) {
+void Builder::ApplyRowStep(int firstColumn, int columns, int rows, const std::vector<double>& degrees, int& survivors) {
   static constexpr int kSteps[6] = {2, 4, 5, 10, 15, 20};
   std::vector<std::vector<std::string>> pendingRows_;
   int step = choices_.reportRowStep >= 1 && choices_.reportRowStep <= 5 ? kSteps[choices_.reportRowStep] : 2;
@@ -374,8 +373,8 @@ void Builder::ApplyRowStep(int firstColumn, int columns, int rows, const std::ve
   }
   for (int s = 0; s < rows; ++s)
     for (int c = 0; c < columns; ++c)
-      out_.SetCell(firstColumn + c, s, s < survivors ? pendingRows_[static_cast<size_t>(s)][static_cast<size_t>(c)]
-                                                     : std::string());
+      out_.SetCell(firstColumn + c, s,
+                   s < survivors ? pendingRows_[static_cast<size_t>(s)][static_cast<size_t>(c)] : std::string());
   pendingRows_.clear();
 }
 
@@ -542,8 +541,10 @@ void Builder::CompareTables() {
   for (int i = 0; i < count; ++i) {
     const std::string& nm = test_.Lobe(i).name;
     int cyl = CylinderOfName(nm);
-    if (Has(nm, "I")) intakes.push_back({i, cyl, true});
-    else if (Has(nm, "E")) exhausts.push_back({i, cyl, false});
+    if (Has(nm, "I"))
+      intakes.push_back({i, cyl, true});
+    else if (Has(nm, "E"))
+      exhausts.push_back({i, cyl, false});
   }
   auto byCylinder = [](const Listed& a, const Listed& b) { return a.cylinder < b.cylinder; };
   std::stable_sort(intakes.begin(), intakes.end(), byCylinder);
@@ -566,8 +567,8 @@ void Builder::CompareTables() {
     return;
   }
 
-  out_.titles = {"Lobe",     "Lobe Lift", "Center Line", "Lobe Sep.",  "Advance",     "Duration", "Open",
-                 "Close",    "Lobe Area", "Open Accel",  "Nose Accel", "Close Accel", "Runout",   "Min Flat Dia"};
+  out_.titles = {"Lobe",  "Lobe Lift", "Center Line", "Lobe Sep.",  "Advance",     "Duration", "Open",
+                 "Close", "Lobe Area", "Open Accel",  "Nose Accel", "Close Accel", "Runout",   "Min Flat Dia"};
   out_.columnCount = 14;
   for (int c = 0; c < 14; ++c) out_.SetCell(c, 0, out_.titles[static_cast<size_t>(c)]);
   auto partner = [&](const Listed& l) -> const LobeData* {
@@ -629,15 +630,9 @@ void Builder::Run(int lobeIndex) {
       pass.lobeIndex = 1;
       pass.kind = LobeKind::Exhaust;
       break;
-    case OutputMode::ExhaustSummary:
-      pass.kind = LobeKind::Exhaust;
-      break;
-    case OutputMode::IntakeSummary:
-      pass.kind = LobeKind::Intake;
-      break;
-    default:
-      pass.kind = electronics_ ? KindOfLobe(test_.Lobe(lobeIndex)) : LobeKind::Intake;
-      break;
+    case OutputMode::ExhaustSummary: pass.kind = LobeKind::Exhaust; break;
+    case OutputMode::IntakeSummary: pass.kind = LobeKind::Intake; break;
+    default: pass.kind = electronics_ ? KindOfLobe(test_.Lobe(lobeIndex)) : LobeKind::Intake; break;
   }
   if (electronics_ && arr.intakePerCylinder == 0) {
     pass.kind = LobeKind::Exhaust;

@@ -19,8 +19,8 @@ enum class OutputMode {
 };
 
 struct OutputSeries {
-  static constexpr int kColumns = 41;    // report columns 0..40
-  static constexpr int kRows = 362;      // report rows 0..361
+  static constexpr int kColumns = 41;  // report columns 0..40
+  static constexpr int kRows = 362;    // report rows 0..361
   static constexpr int kGraphRows = 360;
 
   // Report table; cells outside the table read empty and are not written.

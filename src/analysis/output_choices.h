@@ -19,8 +19,8 @@ struct OutputChoices {
 
   // Report menu.
   std::array<int, 4> reportInclude{};
-  int reportTrueUnits = 0;  // 1: velocity and up in true units instead of x 1000
-  int reportRowStep = 0;    // 1..5: 4, 5, 10, 15, 20 degrees; otherwise 2
+  int reportTrueUnits = 0;     // 1: velocity and up in true units instead of x 1000
+  int reportRowStep = 0;       // 1..5: 4, 5, 10, 15, 20 degrees; otherwise 2
   int reportDegreeLabels = 0;  // 0 dead-center labels, 1 wheel readings
   int reportSmoothing = 0;
   int reportDerivativeSmoothing = 0;

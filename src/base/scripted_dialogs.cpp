@@ -28,8 +28,7 @@ void ScriptedDialogs::Message(const std::string& text, const std::string& title)
   transcript_.push_back({"message", title, text});
 }
 
-Answer ScriptedDialogs::Question(const std::string& text, const std::string& title, QuestionButtons,
-                                 Answer) {
+Answer ScriptedDialogs::Question(const std::string& text, const std::string& title, QuestionButtons, Answer) {
   transcript_.push_back({"question", title, text});
   return Next("question", text).answer;
 }

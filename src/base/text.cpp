@@ -164,10 +164,13 @@ std::string FormatPattern(double value, std::string_view pattern) {
   int minInt = static_cast<int>(std::count(intPat.begin(), intPat.end(), '0'));
   int minFrac = 0;
   for (char c : fracPat) {
-    if (c == '0') ++minFrac;
-    else break;
+    if (c == '0')
+      ++minFrac;
+    else
+      break;
   }
-  int maxFrac = static_cast<int>(std::count_if(fracPat.begin(), fracPat.end(), [](char c) { return c == '0' || c == '#'; }));
+  int maxFrac =
+      static_cast<int>(std::count_if(fracPat.begin(), fracPat.end(), [](char c) { return c == '0' || c == '#'; }));
   if (!std::isfinite(value)) value = 0;
 
   std::string ip, fp;

@@ -27,26 +27,26 @@ inline constexpr int kFilterRecordLines = 2 * 9 + 3 * 7;
 using HistoryFields = std::array<std::string, kHistoryFieldCount>;
 
 struct Configuration {
-  std::array<int, 8> reportPrintOptions1{};       // 1
-  bool beginnerMode = false;                      // 2
+  std::array<int, 8> reportPrintOptions1{};                                              // 1
+  bool beginnerMode = false;                                                             // 2
   std::vector<HistoryFields> history = std::vector<HistoryFields>(kConfigHistorySlots);  // 3
   // 4: grid style, scale mode, single/multiple tests, one further option,
   // line thickness, background colour, graph style, TDC marks.
   std::array<int, 8> graphDisplay{};
-  std::array<int, kTipCount> tipFlags{};          // 5: 0 not shown, 1 shown this run, 2 never again
-  int useFileDialogs = 0;                         // 6
-  std::string testFolder;                         // 7
-  std::array<int, 11> reportChoices{};            // 8: 1 + 4 + 6
-  std::array<int, 11> graphChoices{};             // 9: 1 + 4 + 3 + 3
-  std::array<int, 4> graphCommentOptions{};       // 10
-  bool testLoaded = false;                        // 11
-  std::array<std::string, 8> graphScales{};       // 12: four pairs, numbers as text
-  int ezTop = 0, ezLeft = 0;                      // 13
-  std::array<std::string, 2> graphScales5{};      // 14
-  std::array<int, 8> reportPrintOptions2{};       // 15
+  std::array<int, kTipCount> tipFlags{};                            // 5: 0 not shown, 1 shown this run, 2 never again
+  int useFileDialogs = 0;                                           // 6
+  std::string testFolder;                                           // 7
+  std::array<int, 11> reportChoices{};                              // 8: 1 + 4 + 6
+  std::array<int, 11> graphChoices{};                               // 9: 1 + 4 + 3 + 3
+  std::array<int, 4> graphCommentOptions{};                         // 10
+  bool testLoaded = false;                                          // 11
+  std::array<std::string, 8> graphScales{};                         // 12: four pairs, numbers as text
+  int ezTop = 0, ezLeft = 0;                                        // 13
+  std::array<std::string, 2> graphScales5{};                        // 14
+  std::array<int, 8> reportPrintOptions2{};                         // 15
   std::vector<std::string> filterRecords = DefaultFilterRecords();  // 16, carried unchanged
-  std::array<std::string, 6> camFileOutput{};     // 17
-  std::string graphComment;                       // 18: lines joined with CR LF
+  std::array<std::string, 6> camFileOutput{};                       // 17
+  std::string graphComment;                                         // 18: lines joined with CR LF
   // 19
   int cylindersToGraph = 0;
   int cylindersToReport = 0;
@@ -64,8 +64,8 @@ struct Configuration {
 };
 
 struct ConfigReadResult {
-  bool found = false;   // the file existed and was read
-  int firstError = 0;   // error number of the first faulty item, 0 when none
+  bool found = false;  // the file existed and was read
+  int firstError = 0;  // error number of the first faulty item, 0 when none
 };
 
 // Parses the configuration text into `config` (items missing at the end keep

@@ -69,8 +69,8 @@ std::string UnescapeBlockLine(const std::string& line) {
 // Field items are quoted when a comma would split them or the reader would
 // trim their blanks.
 std::string FieldItem(const std::string& text) {
-  bool edgeBlank = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                                     text.back() == '\t');
+  bool edgeBlank =
+      !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t');
   return text.find(',') != std::string::npos || edgeBlank ? "\"" + text + "\"" : text;
 }
 
@@ -448,8 +448,8 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
   }
   if (parsed.status == ReadStatus::Damaged) {
     if (quiet) return res;
-    res.message = "This test file is damaged and can not be used by the program:\r\r    " + res.path + "\r\r" +
-                  parsed.damage;
+    res.message =
+        "This test file is damaged and can not be used by the program:\r\r    " + res.path + "\r\r" + parsed.damage;
     dialogs.Message(res.message);
     return res;
   }

@@ -69,11 +69,11 @@ struct TestPreview {
 struct ReadResult {
   ReadStatus status = ReadStatus::NotRecognised;
   TestFileVersion version = TestFileVersion::None;
-  std::string path;              // the file read
-  std::string message;           // the failure message shown, empty when none
-  double largestLift = -1000;    // largest lift of all lobes, as read
+  std::string path;                                  // the file read
+  std::string message;                               // the failure message shown, empty when none
+  double largestLift = -1000;                        // largest lift of all lobes, as read
   UnitConversion conversion = UnitConversion::None;  // applied after reading
-  TestPreview preview;           // preview modes only
+  TestPreview preview;                               // preview modes only
   bool Ok() const { return status == ReadStatus::Read; }
 };
 
@@ -114,7 +114,8 @@ struct TestFileContext {
 // on success; preview modes leave it alone and fill `ReadResult::preview`.
 // Messages (not recognised, damaged, unit conversion) go to `ctx.dialogs`;
 // the quick modes show nothing.
-ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path = {}, const ReadHooks& hooks = {});
+ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path = {},
+                    const ReadHooks& hooks = {});
 
 // The same on any test record (e.g. a second test held by the graph window).
 ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const ProgramFolder& folder,
@@ -138,11 +139,11 @@ WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path
 struct ParsedTest {
   ReadStatus status = ReadStatus::NotRecognised;  // Read, NotRecognised or Damaged
   TestFileVersion version = TestFileVersion::None;
-  std::string damage;          // what was out of limits, for the message
-  CamTest test;                // full modes: the test as read
-  TestPreview preview;         // preview modes
+  std::string damage;   // what was out of limits, for the message
+  CamTest test;         // full modes: the test as read
+  TestPreview preview;  // preview modes
   double largestLift = -1000;
-  bool pathsRead = false;      // the three path fields were present
+  bool pathsRead = false;  // the three path fields were present
 };
 
 // Parses file content. Full modes fill `test` (file identity as stored in
@@ -155,8 +156,7 @@ std::string FormatTestFile(const CamTest& test);
 
 // The unit decision made after reading. `unitMarker` is spec (3, 39) as a
 // number, `largestLift` the largest lift read.
-UnitConversion DecideUnitConversion(TestFileVersion version, double unitMarker, double largestLift,
-                                    bool prefsMetric);
+UnitConversion DecideUnitConversion(TestFileVersion version, double unitMarker, double largestLift, bool prefsMetric);
 
 // Splits a path into the file name and the name of the folder holding it.
 void SplitTestPath(const std::string& path, std::string& name, std::string& folder);

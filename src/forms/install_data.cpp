@@ -31,9 +31,7 @@ int ReadMenuDefinition(const ProgramFolder& folder, int screen, bool metric, std
   return read;
 }
 
-std::string ListFilePath(int menu, int item) {
-  return "COMBO/CMB" + std::to_string(menu) + "-" + std::to_string(item);
-}
+std::string ListFilePath(int menu, int item) { return "COMBO/CMB" + std::to_string(menu) + "-" + std::to_string(item); }
 
 ListEntries ReadListFile(const ProgramFolder& folder, int menu, int item, Dialogs& dialogs) {
   ListEntries out;
@@ -120,9 +118,7 @@ std::optional<HelpText> ReadHelpText(const ProgramFolder& folder, const std::str
   return ParseHelpText(*bytes);
 }
 
-bool IsWholeNumberItem(float max) {
-  return ShortNumber(max, 7).find(".001") != std::string::npos;
-}
+bool IsWholeNumberItem(float max) { return ShortNumber(max, 7).find(".001") != std::string::npos; }
 
 LeaveCheckResult CheckTypedItem(const std::string& name, const std::string& typed, float min, float max,
                                 const std::string& previous) {

@@ -6,9 +6,9 @@ namespace lobrix {
 
 const char* LobeSummary::Label(int index) {
   static const char* const kLabels[kSummaryCount] = {
-      "Lobe Lift",   "Center Line", "Duration",     "Open",         "Close",       "Lobe Area",
-      "Open Accel",  "Nose Accel",  "Close Accel",  "Runout",       "Drift Error", "Min Flat Dia",
-      "Min Rad Crv", "",            "",             "Comments",     "First Point", "Last Point"};
+      "Lobe Lift",  "Center Line", "Duration",    "Open",        "Close",        "Lobe Area",   "Open Accel",
+      "Nose Accel", "Close Accel", "Runout",      "Drift Error", "Min Flat Dia", "Min Rad Crv", "",
+      "",           "Comments",    "First Point", "Last Point"};
   return index >= 0 && index < kSummaryCount ? kLabels[index] : "";
 }
 
@@ -22,9 +22,7 @@ const LobePoint& LobeData::Point(int i) const {
   return i >= 1 && i <= kMaxPoints ? points[static_cast<size_t>(i)] : kNone;
 }
 
-LobePoint& LobeData::Point(int i) {
-  return points[static_cast<size_t>(std::clamp(i, 1, kMaxPoints))];
-}
+LobePoint& LobeData::Point(int i) { return points[static_cast<size_t>(std::clamp(i, 1, kMaxPoints))]; }
 
 int CamTest::SetLobeCount(int count) {
   lobeCount = std::clamp(count, 1, kMaxLobes);

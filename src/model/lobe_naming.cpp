@@ -88,7 +88,8 @@ std::vector<std::string> LayoutLobeNames(const CamTest& test) {
   std::vector<std::string> names;
   for (int c = 1; c <= cylinders; ++c) {
     int number = c;
-    if (electronics && static_cast<size_t>(c) <= layoutNumbers.size()) number = layoutNumbers[static_cast<size_t>(c - 1)];
+    if (electronics && static_cast<size_t>(c) <= layoutNumbers.size())
+      number = layoutNumbers[static_cast<size_t>(c - 1)];
     std::string num = FormatPattern(number, "#0");
     auto add = [&](const std::string& prefix, int count) {
       for (int k = 0; k < count; ++k) {

@@ -9,7 +9,7 @@
 namespace lobrix {
 
 struct LobeArrangement {
-  int cylinders = 1;       // cylinders of the layout
+  int cylinders = 1;  // cylinders of the layout
   int intakePerCylinder = 1;
   int exhaustPerCylinder = 1;
 };

@@ -9,7 +9,7 @@
 
 namespace lobrix {
 
-inline constexpr int kSpecCount = 251;       // global indexes 0 to 250
+inline constexpr int kSpecCount = 251;  // global indexes 0 to 250
 inline constexpr const char* kBlankSpec = "-9999";
 
 enum class SpecKind { Typed = 0, List = 1, FreeText = 2 };

@@ -39,8 +39,8 @@ struct Preferences {
     EzIncrement = 16,
     AutoAdvance = 17,
     NextLobeIs = 18,
-    WarnTooFast = 19,     // 0 = Yes
-    WarnHighAccels = 20,  // 0 = Yes
+    WarnTooFast = 19,          // 0 = Yes
+    WarnHighAccels = 20,       // 0 = Yes
     NewCenterlineMethod = 21,  // 0 = Yes
     CylinderDifference = 22,   // 4 = None
     UseLogo = 23,
@@ -59,15 +59,15 @@ struct Preferences {
 
   std::string titleLine1;
   std::string titleLine2;
-  std::string engineSimPath;  // "Path to my N.R."
-  std::string folderTerm;     // word for a test sub-folder; blank means "Customer"
-  std::string alternatePath;  // "Path to Files"
+  std::string engineSimPath;                            // "Path to my N.R."
+  std::string folderTerm;                               // word for a test sub-folder; blank means "Customer"
+  std::string alternatePath;                            // "Path to Files"
   std::array<std::string, kUserLifts> userLiftTexts{};  // as typed
-  std::string logoPath;       // kept in the configuration file, not in "pref"
+  std::string logoPath;                                 // kept in the configuration file, not in "pref"
 
   // Derived values.
-  int HistorySize() const;          // 25, 50, 75 or 100
-  double UserLift(int i) const;     // user lift i (0 to 5) as a number
+  int HistorySize() const;       // 25, 50, 75 or 100
+  double UserLift(int i) const;  // user lift i (0 to 5) as a number
   bool UseUserLifts() const { return Item(StandardLifts) == 1; }
   // The folder term as captions use it ("Customer" when blank).
   std::string FolderTermOrDefault() const;

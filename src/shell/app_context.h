@@ -7,11 +7,11 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/program_folder.h"
-#include "model/cam_test.h"
 #include "files/config_file.h"
-#include "shell/main_screen_state.h"
 #include "files/test_file.h"
+#include "model/cam_test.h"
 #include "setup/preferences.h"
+#include "shell/main_screen_state.h"
 
 namespace lobrix {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "base/text.h"
-#include "model/wheel_reading.h"
 #include "model/lobe_naming.h"
+#include "model/wheel_reading.h"
 
 namespace lobrix {
 
@@ -626,8 +626,8 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
   if (electronics) {
     r.handButtons = false;
     r.followerButton = true;
-    r.followerLabel = test.SpecNumber(10, 1) > 1 ? "Lift simulated by Virtual Follower"
-                                                 : "Lift measured by Actual Follower";
+    r.followerLabel =
+        test.SpecNumber(10, 1) > 1 ? "Lift simulated by Virtual Follower" : "Lift measured by Actual Follower";
     if (!Trim(test.Spec(8, 8)).empty()) {
       size_t lobes = LayoutLobeNames(test).size();
       if (lobes > 0) test.SetLobeCount(static_cast<int>(lobes));

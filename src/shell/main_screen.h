@@ -47,12 +47,12 @@ std::string WheelReadingText(const CamTest& test, const std::string& degreeText)
 // ---- Cell editing (state in shell/main_screen_state.h) --------------------
 
 enum class GridClick {
-  None,             // nothing happens
-  Message,          // a message was shown
-  EditColumn,       // select the column, open Edit Test Data
-  EditRow,          // select the row, open Edit Test Data
-  BeginEdit,        // start editing the cell
-  GenerateReadings, // open the degree-wheel generation screen
+  None,              // nothing happens
+  Message,           // a message was shown
+  EditColumn,        // select the column, open Edit Test Data
+  EditRow,           // select the row, open Edit Test Data
+  BeginEdit,         // start editing the cell
+  GenerateReadings,  // open the degree-wheel generation screen
   RowsAdded,
 };
 
@@ -70,13 +70,13 @@ std::string BeginCellEdit(const CamTest& test, MainScreenState& screen, int row,
                           int leftColumn = 0);
 
 struct CommitResult {
-  bool refused = false;     // a warning was shown, the box keeps editing with `boxText`
-  bool stored = false;      // the point changed
-  bool extended = false;    // the lobe grew by a row
+  bool refused = false;   // a warning was shown, the box keeps editing with `boxText`
+  bool stored = false;    // the point changed
+  bool extended = false;  // the lobe grew by a row
   bool redrawGraph = false;
-  std::string boxText;      // what the box holds now
+  std::string boxText;  // what the box holds now
   int nextRow = 0, nextColumn = 0;
-  bool beginNext = false;   // begin editing (nextRow, nextColumn)
+  bool beginNext = false;  // begin editing (nextRow, nextColumn)
 };
 
 // Commits the edit box (Enter 'R', Up 'U', Down 'D', focus lost 'X'). Does
@@ -171,9 +171,9 @@ LobeGraph BuildLobeGraph(const AppContext& ctx, const MainScreenState& screen, b
 enum class CamItemKind { Front, Journal, Gap, Lobe };
 struct CamItem {
   CamItemKind kind = CamItemKind::Gap;
-  std::string label;   // lobes: the item without its first letter
+  std::string label;  // lobes: the item without its first letter
   bool intake = false;
-  int shapeIndex = -1; // lobes: index among the lobe shapes
+  int shapeIndex = -1;      // lobes: index among the lobe shapes
   double x = 0, width = 0;  // position along the shaft, 0 = front end, 1 = rear end
 };
 struct CamSketch {
@@ -204,10 +204,10 @@ struct MainScreenHooks {
 };
 
 struct RefreshResult {
-  bool busy = false;              // specs were generated and the file written
-  bool testShown = false;         // frames shown; else the start message
+  bool busy = false;       // specs were generated and the file written
+  bool testShown = false;  // frames shown; else the start message
   bool showRecordCommand = false;
-  bool handButtons = false;       // Watch Cam/Follower and Generate shown
+  bool handButtons = false;  // Watch Cam/Follower and Generate shown
   bool handButtonsEnabled = false;
   bool followerButton = false;
   std::string followerLabel;

@@ -99,8 +99,7 @@ long long MeasureSpeedCount(Clock& clock, double seconds, long long limit) {
   return count;
 }
 
-ActivationPlan OnMainWindowActivated(AppContext& ctx, const TestFileHooks& hooks,
-                                     const std::string& commandLineTest) {
+ActivationPlan OnMainWindowActivated(AppContext& ctx, const TestFileHooks& hooks, const std::string& commandLineTest) {
   ActivationPlan plan;
   RunState& run = ctx.run;
   if (run.activeCount < 100) ++run.activeCount;
@@ -216,8 +215,8 @@ bool WriteExitFiles(AppContext& ctx, const TestFileHooks& hooks) {
 
 std::string PrepareProgramFolder(const std::string& root, const std::string& installDir) {
   ProgramFolder folder(root);
-  bool inUse = FileExists(folder.Path(InFolder(kConfigFileName))) ||
-               FileExists(folder.Path(InFolder(kCurrentTestFileName)));
+  bool inUse =
+      FileExists(folder.Path(InFolder(kConfigFileName))) || FileExists(folder.Path(InFolder(kCurrentTestFileName)));
   bool markerBefore = FileExists(folder.Path(InFolder(kShutdownMarkerName)));
   std::string problem = PopulateProgramFolder(root, installDir);
   if (inUse && !markerBefore) {

@@ -44,7 +44,7 @@ ReloadQuestion DecideReloadQuestion(const AppContext& ctx);
 
 struct ReloadOutcome {
   ReloadQuestion asked = ReloadQuestion::None;
-  bool loaded = false;           // the current-test file was read
+  bool loaded = false;  // the current-test file was read
   bool openedCommandLine = false;
 };
 

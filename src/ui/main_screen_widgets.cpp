@@ -115,8 +115,7 @@ void LobeGraphWidget::paintEvent(QPaintEvent*) {
     double v = maxY * k / 4;
     QString text = QString::number(v, 'f', metric_ ? 1 : 3);
     double y = plot.bottom() - plot.height() * k / 4;
-    p.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
-               text);
+    p.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()), Qt::AlignRight | Qt::AlignVCenter, text);
   }
 
   p.setClipRect(plot.adjusted(-1, -1, 1, 1));
@@ -192,8 +191,7 @@ void CamSketchWidget::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::darkGray, 1));
         p.drawRoundedRect(r, 3, 3);
         break;
-      case CamItemKind::Gap:
-        break;
+      case CamItemKind::Gap: break;
       case CamItemKind::Lobe: {
         bool current = c.shapeIndex == currentShape_;
         QColor outline = c.intake ? QColor(60, 140, 255) : QColor(235, 80, 80);

@@ -176,8 +176,7 @@ void MainWindow::BuildScreen() {
   grid_->verticalHeader()->setDefaultSectionSize(22);
   grid_->setFixedWidth(52 + 112 + 96 + grid_->verticalScrollBar()->sizeHint().width() + 6);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int column) { ClickCell(0, column); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickCell(0, column); });
   body->addWidget(grid_);
 
   editBox_ = new QLineEdit(grid_->viewport());

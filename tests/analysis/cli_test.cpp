@@ -55,7 +55,7 @@ TEST(CliSummary, HandExampleReadsAsItsCam) {
     return ParseLeadingNumber(line.substr(pos));
   };
   EXPECT_DOUBLE_EQ(field(lines[1], 3), field(lines[2], 3));
-  EXPECT_NEAR(field(lines[1], 3), 112, 1.5);   // lobe separation
+  EXPECT_NEAR(field(lines[1], 3), 112, 1.5);    // lobe separation
   EXPECT_NEAR(field(lines[1], 1), 0.29, 0.02);  // lobe lift
   double dur = field(lines[1], 5);
   EXPECT_NEAR(field(lines[1], 6) + field(lines[1], 7), dur - 180, 0.02);
@@ -111,7 +111,7 @@ TEST(CliReport, DurationAndCamDataReports) {
   EXPECT_EQ(rows[7].size(), 7u);
 
   CliRun d = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Cam Data", "--choice", "rowStep=3",
-                     "--choice", "jerk=1", "--csv"});
+                           "--choice", "jerk=1", "--csv"});
   ASSERT_EQ(d.status, 0);
   auto lines = SplitLines(d.out);
   EXPECT_EQ(lines[0],
@@ -123,11 +123,12 @@ TEST(CliReport, DurationAndCamDataReports) {
 
   CliRun area = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Lobe Area"});
   ASSERT_EQ(area.status, 0);
-  EXPECT_EQ(Columns(area.out)[0],
-            (std::vector<std::string>{"Lift", "Int", "Dur", "Int", "High", "Lobe", "Area", "Int", "Low", "Lobe", "Area"}));
+  EXPECT_EQ(Columns(area.out)[0], (std::vector<std::string>{"Lift", "Int", "Dur", "Int", "High", "Lobe", "Area", "Int",
+                                                            "Low", "Lobe", "Area"}));
 
   EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND"}).status, 1);
-  EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--choice", "bogus=1"}).status, 1);
+  EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--choice", "bogus=1"}).status,
+            1);
   EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--lobe", "7"}).status, 1);
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "analysis/cam_timing.h"
-#include "model/wheel_reading.h"
 #include "analysis_fixture.h"
 #include "model/lobe_naming.h"
+#include "model/wheel_reading.h"
 
 namespace lobrix::testing {
 
@@ -146,16 +146,31 @@ TEST(FormatWheelReading, Table) {
     const char* expected;
   };
   const Case cases[] = {
-      {1, "0", false, "*   TDC"},   {1, "360", false, "*   TDC"}, {1, "180", false, "*   BDC"},
-      {1, "90", false, "90 BBDC"},   {1, "270", false, "90 BTDC"},  {1, "5", false, "5  ATDC"},
-      {1, "-10", false, "10 BTDC"},  {1, "725", false, "5  ATDC"},  {1, "45", false, "45 ATDC"},
-      {1, "100", false, "80 BBDC"},  {1, "200", false, "20 ABDC"},  {1, "355", false, "5  BTDC"},
-      {1, "12.5", false, "12.5 ATDC"}, {1, "10", true, "10 BTDC"},
-      {0, "360", false, "0"},        {0, "359.96", false, "0"},     {0, "45", false, "45"},
-      {0, "12.25", false, "12.3"},   {0, "-90", false, "270"},
-      {2, "190", false, "170"},      {2, "0", false, "0"},          {2, "5", false, "5 "},
+      {1, "0", false, "*   TDC"},
+      {1, "360", false, "*   TDC"},
+      {1, "180", false, "*   BDC"},
+      {1, "90", false, "90 BBDC"},
+      {1, "270", false, "90 BTDC"},
+      {1, "5", false, "5  ATDC"},
+      {1, "-10", false, "10 BTDC"},
+      {1, "725", false, "5  ATDC"},
+      {1, "45", false, "45 ATDC"},
+      {1, "100", false, "80 BBDC"},
+      {1, "200", false, "20 ABDC"},
+      {1, "355", false, "5  BTDC"},
+      {1, "12.5", false, "12.5 ATDC"},
+      {1, "10", true, "10 BTDC"},
+      {0, "360", false, "0"},
+      {0, "359.96", false, "0"},
+      {0, "45", false, "45"},
+      {0, "12.25", false, "12.3"},
+      {0, "-90", false, "270"},
+      {2, "190", false, "170"},
+      {2, "0", false, "0"},
+      {2, "5", false, "5 "},
       {2, "90", false, "90"},
-      {1, "", false, ""},            {0, "  ", false, ""},
+      {1, "", false, ""},
+      {0, "  ", false, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatWheelReading(c.type, c.value, c.reverse), c.expected) << c.type << " " << c.value;
@@ -167,8 +182,8 @@ TEST(LobeNaming, FromTheLayout) {
   t.SetSpec(8, 0, "3");  // 4 cylinders
   t.SetSpec(8, 1, "3");
   t.SetSpec(7, 1, "0");
-  EXPECT_EQ(LayoutLobeNames(t), (std::vector<std::string>{"Int #1", "Exh #1", "Int #2", "Exh #2", "Int #3",
-                                                           "Exh #3", "Int #4", "Exh #4"}));
+  EXPECT_EQ(LayoutLobeNames(t),
+            (std::vector<std::string>{"Int #1", "Exh #1", "Int #2", "Exh #2", "Int #3", "Exh #3", "Int #4", "Exh #4"}));
   t.SetSpec(8, 0, "5");
   auto six = LayoutLobeNames(t);
   ASSERT_EQ(six.size(), 12u);

@@ -83,7 +83,8 @@ TEST(AnalyzeLobe, StraightFlankLobeThroughTheRawRouteGivesExactEvents) {
 
   // The nine-point centerline of the same symmetric lobe is the same.
   opt.newCenterlineMethod = false;
-  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), opt);
+  LobeResults r =
+      AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), opt);
   EXPECT_NEAR(r.centerline, 470, 1e-9);
 }
 
@@ -141,8 +142,8 @@ TEST(AnalyzeLobe, OutOfLinePointsAreListed) {
   CamTest& t = f.ctx.test;
   f.Fill(0, 320, 4, 75, CosLobe(0.42, 330, 270));
   t.lobes[0].Point(30).lift = "0.3900";  // a bump
-  LobeResults r =
-      AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t), AnalysisOptions{});
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, true, false, Heights(t),
+                              AnalysisOptions{});
   EXPECT_NE(std::find(r.outOfLine.begin(), r.outOfLine.end(), 30), r.outOfLine.end());
   // No point is listed twice in a row, and the last point never.
   for (size_t i = 1; i < r.outOfLine.size(); ++i) {
@@ -302,8 +303,7 @@ TEST(AnalyzeLobe, ArithmeticFaultsAreShownAtMostFourTimes) {
   // cannot be interpolated.
   t.lobes[0].Point(26).lift = "1e999";
   t.lobes[0].Point(27).lift = "0.03";
-  LobeResults r =
-      AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), {});
+  LobeResults r = AnalyzeLobe(t, f.dialogs, 0, LobeKind::Intake, HeightScope::AllHeights, false, false, Heights(t), {});
   EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>(4, "Filter Lobe Err =  6")));
   // The faulted closing keeps its absent value and is found at the lobe's
   // real closing further on.

@@ -102,11 +102,11 @@ TEST(MakeOutput, IntAndExhCamDataFillsTwoBlocks) {
   AnalysisFixture f;
   HandTest(f);
   OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
-  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int  Crank Degrees", "Int Cam Lift, inches",
-                                                  "Int Cam Vel, in/dg x 1000", "Int Cam Acc, in/dg^2 x 1000",
-                                                  "Int Cam Jrk, in/dg^3 x 1000", "Exh  Crank Degrees",
-                                                  "Exh Cam Lift, inches", "Exh Cam Vel, in/dg x 1000",
-                                                  "Exh Cam Acc, in/dg^2 x 1000", "Exh Cam Jrk, in/dg^3 x 1000"}));
+  EXPECT_EQ(out.titles,
+            (std::vector<std::string>{"Int  Crank Degrees", "Int Cam Lift, inches", "Int Cam Vel, in/dg x 1000",
+                                      "Int Cam Acc, in/dg^2 x 1000", "Int Cam Jrk, in/dg^3 x 1000",
+                                      "Exh  Crank Degrees", "Exh Cam Lift, inches", "Exh Cam Vel, in/dg x 1000",
+                                      "Exh Cam Acc, in/dg^2 x 1000", "Exh Cam Jrk, in/dg^3 x 1000"}));
   EXPECT_EQ(out.columnCount, 10);
   EXPECT_EQ(out.Cell(0, 0), "320");
   EXPECT_EQ(out.Cell(5, 0), "96");
@@ -162,7 +162,7 @@ TEST(MakeOutput, ReportRowStepFiveAveragesTheOddRows) {
   EXPECT_EQ(out.Cell(0, 1), "5");
   EXPECT_EQ(out.Cell(0, 2), "10");
   EXPECT_EQ(out.Cell(0, 3), "15");
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(out.Cell(c, 2), all.Cell(c, 5)) << c;  // degree 10 unchanged
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(out.Cell(c, 2), all.Cell(c, 5)) << c;                    // degree 10 unchanged
   double mean = (ParseLeadingNumber(all.Cell(1, 12)) + ParseLeadingNumber(all.Cell(1, 13))) / 2;  // lifts at 24, 26
   EXPECT_EQ(out.Cell(0, 5), "25");
   // The trimmed mean, cut to the length the cell had.
@@ -176,8 +176,8 @@ TEST(MakeOutput, DurationAndLobeAreaTables) {
   AnalysisFixture f;
   HandTest(f);
   OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Duration Report", 0);
-  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Int Open BTDC", "Int Close ABDC", "Int Dur",
-                                                  "Exh Open BBDC", "Exh Close ATDC", "Exh Dur"}));
+  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Int Open BTDC", "Int Close ABDC", "Int Dur", "Exh Open BBDC",
+                                                  "Exh Close ATDC", "Exh Dur"}));
   EXPECT_EQ(out.rowCount, 16);
   EXPECT_EQ(out.columnCount, 7);
   EXPECT_EQ(out.Cell(0, 0), ".003");
@@ -206,8 +206,8 @@ TEST(MakeOutput, DurationAndLobeAreaTables) {
   EXPECT_GT(low, 0);
 
   out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh LArea+Dur", 0);
-  EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Open", "Close", "Duration", "High Lobe Area",
-                                                  "Low Lobe Area"}));
+  EXPECT_EQ(out.titles,
+            (std::vector<std::string>{"Lift", "Open", "Close", "Duration", "High Lobe Area", "Low Lobe Area"}));
   EXPECT_EQ(out.rowCount, 35);
   EXPECT_EQ(out.Cell(0, 0), "Intake");
   EXPECT_EQ(out.Cell(1, 0), "Int BTDC");
@@ -351,8 +351,8 @@ TEST(MakeOutput, GraphSeries) {
   f.ctx.analysis.choices.graphScale = {4, 3, 2};
   f.ctx.analysis.choices.graphInclude = {0, 0, 0, 1};
   out = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
-  EXPECT_EQ(out.titles, (std::vector<std::string>{"Int Cam Lift,inches", "Int Cam Vel,in/dg 20 x",
-                                                  "Int Cam Acc,in/dg^2 500 x"}));
+  EXPECT_EQ(out.titles,
+            (std::vector<std::string>{"Int Cam Lift,inches", "Int Cam Vel,in/dg 20 x", "Int Cam Acc,in/dg^2 500 x"}));
   // The velocity series is the report's velocity times its scale.
   OutputSeries rep = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
   EXPECT_NEAR(out.Point(3, 60), ParseLeadingNumber(rep.Cell(2, 60)) * 0.02, 1e-5);
@@ -392,7 +392,7 @@ TEST(MakeOutput, GraphJerkIsSmoothedUpToTheTablesLastRow) {
     EXPECT_DOUBLE_EQ(out.Point(6, s), 2 * s) << s;
     EXPECT_NEAR(out.Point(7, s), jerk[static_cast<size_t>(s)], 1e-9) << s;
   }
-  EXPECT_GT(out.Point(7, n - 1), 1);    // the closing step is not cut off
+  EXPECT_GT(out.Point(7, n - 1), 1);  // the closing step is not cut off
   EXPECT_EQ(out.seriesRows[3], n + 1);
 }
 

@@ -1,9 +1,9 @@
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include "base/program_folder.h"
 #include "base/scripted_dialogs.h"
@@ -70,9 +70,7 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 1);
 }
 
-TEST(AtomicWrite, MissingFolderIsReported) {
-  EXPECT_NE(WriteFileAtomic("/nonexistent-folder/x.txt", "x"), "");
-}
+TEST(AtomicWrite, MissingFolderIsReported) { EXPECT_NE(WriteFileAtomic("/nonexistent-folder/x.txt", "x"), ""); }
 
 TEST(ProgramFolder, LooksUpNamesWithoutCase) {
   TempDir dir;

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "base/text.h"
 
@@ -12,10 +12,9 @@ TEST(LeadingNumber, ReadsTheNumericPrefix) {
     const char* text;
     double value;
   } cases[] = {
-      {"12.5abc", 12.5}, {"abc", 0},      {" .25", 0.25},   {"-.407", -0.407}, {"", 0},
-      {"  -3", -3},      {"+7", 7},        {"1.5E2", 150},   {"2e", 2},         {"1D3", 1000},
-      {".", 0},          {"-", 0},         {"45 ATDC", 45},  {"12.", 12},       {"0.050\r", 0.05},
-      {"\t9", 9},        {"1e999", HUGE_VAL}, {"1e-999", 0},
+      {"12.5abc", 12.5}, {"abc", 0}, {" .25", 0.25},      {"-.407", -0.407}, {"", 0},  {"  -3", -3},    {"+7", 7},
+      {"1.5E2", 150},    {"2e", 2},  {"1D3", 1000},       {".", 0},          {"-", 0}, {"45 ATDC", 45}, {"12.", 12},
+      {"0.050\r", 0.05}, {"\t9", 9}, {"1e999", HUGE_VAL}, {"1e-999", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseLeadingNumber(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(StartsWithNumber(" .5x"));
@@ -63,8 +62,13 @@ TEST(NumbersInText, LeadingAndTrailingBlanks) {
     const char* message;
     const char* file;
   } cases[] = {
-      {3, " 3", " 3 "},       {-2.5, "-2.5", "-2.5 "}, {0.5, " .5", " .5 "},       {0, " 0", " 0 "},
-      {-0.25, "-.25", "-.25 "}, {100, " 100", " 100 "}, {1.0 / 3, " .333333333333333", " .333333333333333 "},
+      {3, " 3", " 3 "},
+      {-2.5, "-2.5", "-2.5 "},
+      {0.5, " .5", " .5 "},
+      {0, " 0", " 0 "},
+      {-0.25, "-.25", "-.25 "},
+      {100, " 100", " 100 "},
+      {1.0 / 3, " .333333333333333", " .333333333333333 "},
       {1e20, " 1E+20", " 1E+20 "},
   };
   for (const auto& c : cases) {

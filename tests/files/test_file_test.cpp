@@ -116,8 +116,8 @@ struct VersionCase {
 
 TEST(TestFile, ReadsEveryVersion) {
   const VersionCase cases[] = {
-      {"v200", TestFileVersion::V2_00, false, true, 61},   {"v20d", TestFileVersion::V2_0D, false, true, 61},
-      {"v32b", TestFileVersion::V3_2B, false, true, 251},  {"v32c", TestFileVersion::V3_2C, true, true, 251},
+      {"v200", TestFileVersion::V2_00, false, true, 61},           {"v20d", TestFileVersion::V2_0D, false, true, 61},
+      {"v32b", TestFileVersion::V3_2B, false, true, 251},          {"v32c", TestFileVersion::V3_2C, true, true, 251},
       {"v32d_measured", TestFileVersion::V3_2D, true, false, 251},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
@@ -46,9 +46,9 @@ TEST_F(InstallData, MissingListFileIsReported) {
   ListEntries l = ReadListFile(folder, 3, 23, dialogs);
   EXPECT_TRUE(l.entries.empty());
   EXPECT_EQ(l.lastIndex, -1);
-  EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{
-                                    "Combo Data for Menu # 3, Spec # 23 is not readable.  You may need to reinstall "
-                                    "this program."});
+  EXPECT_EQ(dialogs.Messages(),
+            std::vector<std::string>{"Combo Data for Menu # 3, Spec # 23 is not readable.  You may need to reinstall "
+                                     "this program."});
 }
 
 TEST_F(InstallData, RecentEntries) {

@@ -68,11 +68,9 @@ std::vector<std::string> ForbiddenEdges(const fs::path& root, const LayerTable& 
       if (all) all->push_back({relative, number, from, to});
       auto layer = table.find(from);
       if (layer == table.end()) {
-        problems.push_back(relative + ":" + std::to_string(number) + ": folder '" + from +
-                           "' is not in src/LAYERS");
+        problems.push_back(relative + ":" + std::to_string(number) + ": folder '" + from + "' is not in src/LAYERS");
       } else if (!layer->second.count(to)) {
-        problems.push_back(relative + ":" + std::to_string(number) + ": '" + from + "' may not include '" + to +
-                           "/'");
+        problems.push_back(relative + ":" + std::to_string(number) + ": '" + from + "' may not include '" + to + "/'");
       }
     }
   }

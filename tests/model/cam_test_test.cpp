@@ -8,7 +8,8 @@ namespace {
 TEST(SpecTable, Addressing) {
   struct Case {
     int menu, item, global;
-  } cases[] = {{1, 0, 0}, {2, 0, 14}, {3, 14, 34}, {3, 39, 59}, {7, 3, 128}, {8, 8, 153}, {10, 35, 235}, {11, 9, 249}, {20, 0, 250}};
+  } cases[] = {{1, 0, 0},   {2, 0, 14},    {3, 14, 34},  {3, 39, 59}, {7, 3, 128},
+               {8, 8, 153}, {10, 35, 235}, {11, 9, 249}, {20, 0, 250}};
   for (const auto& c : cases) EXPECT_EQ(SpecTable::Global(c.menu, c.item), c.global) << c.menu << "," << c.item;
   EXPECT_EQ(SpecTable::Global(12, 0), -1);
   EXPECT_EQ(SpecTable::Global(20, 1), -1);

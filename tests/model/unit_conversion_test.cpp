@@ -8,19 +8,19 @@ namespace {
 TEST(ConvertTestUnits, LiftsSpecsAndFollowerLengths) {
   CamTest t;
   t.SetSpec(3, 0, "0");
-  t.SetSpec(3, 5, ".010");     // lash
-  t.SetSpec(3, 15, "-9999");   // blank stays blank
-  t.SetSpec(3, 10, "");        // blank stays blank
+  t.SetSpec(3, 5, ".010");    // lash
+  t.SetSpec(3, 15, "-9999");  // blank stays blank
+  t.SetSpec(3, 10, "");       // blank stays blank
   t.SetSpec(3, 20, ".300");
   t.SetSpec(10, 0, "1.5");
-  t.SetSpec(10, 1, "3");       // follower type
-  t.SetSpec(10, 5, "45");      // an angle
-  t.SetSpec(10, 25, "12");     // an angle of the exhaust side
+  t.SetSpec(10, 1, "3");    // follower type
+  t.SetSpec(10, 5, "45");   // an angle
+  t.SetSpec(10, 25, "12");  // an angle of the exhaust side
   t.SetLobeCount(2);
   t.lobes[0].pointCount = 3;
   t.lobes[0].Point(1) = {"300", ".050", ""};
-  t.lobes[0].Point(2) = {"304", "", ""};     // blank lift stays blank
-  t.lobes[0].Point(3) = {"", ".100", ""};    // no degree: not converted
+  t.lobes[0].Point(2) = {"304", "", ""};   // blank lift stays blank
+  t.lobes[0].Point(3) = {"", ".100", ""};  // no degree: not converted
   t.lobes[0].measured[1] = {"300", ".100", ""};
   t.lobes[0].measured[2] = {"304", " ", ""};
 

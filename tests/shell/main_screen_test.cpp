@@ -131,10 +131,9 @@ TEST(Grid, UserEnteredReadingsByWheelType) {
     std::optional<double> expected;
   };
   const Case cases[] = {
-      {"123.4", 0, 123.4},  {"TDC", 1, 0},       {"bdc", 1, 180},      {"20 ATDC", 1, 20},
-      {"20 BBDC", 1, 160},  {"20 ABDC", 1, 200}, {"20 BTDC", 1, 340},  {"20btdc", 1, 340},
-      {"20", 1, std::nullopt}, {"0", 1, 0},      {"xyz", 1, std::nullopt}, {"200", 2, 160},
-      {"0", 2, 0},          {"45", 2, 45},
+      {"123.4", 0, 123.4},      {"TDC", 1, 0},       {"bdc", 1, 180},    {"20 ATDC", 1, 20},      {"20 BBDC", 1, 160},
+      {"20 ABDC", 1, 200},      {"20 BTDC", 1, 340}, {"20btdc", 1, 340}, {"20", 1, std::nullopt}, {"0", 1, 0},
+      {"xyz", 1, std::nullopt}, {"200", 2, 160},     {"0", 2, 0},        {"45", 2, 45},
   };
   for (const auto& c : cases) EXPECT_EQ(UserEnteredDegree(c.text, c.wheel), c.expected) << c.text;
 }

@@ -239,10 +239,9 @@ TEST(Exit, SaveQuestionAnswers) {
     ExitDecision expected;
     int saves;
   };
-  for (const Case& k : {Case{Answer::Cancel, true, ExitDecision::KeepRunning, 0},
-                        Case{Answer::No, true, ExitDecision::Quit, 0},
-                        Case{Answer::Yes, true, ExitDecision::Quit, 1},
-                        Case{Answer::Yes, false, ExitDecision::KeepRunning, 1}}) {
+  for (const Case& k :
+       {Case{Answer::Cancel, true, ExitDecision::KeepRunning, 0}, Case{Answer::No, true, ExitDecision::Quit, 0},
+        Case{Answer::Yes, true, ExitDecision::Quit, 1}, Case{Answer::Yes, false, ExitDecision::KeepRunning, 1}}) {
     Session r;
     r.ctx.test.testName = "mine.qvx";
     r.ctx.test.changed = true;

@@ -2,9 +2,9 @@
 // and captures what it prints and its exit status.
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "base/text_file.h"

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "app/wiring/standard_hooks.h"
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
-#include "app/wiring/standard_hooks.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/main_window.h"

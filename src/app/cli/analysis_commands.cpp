@@ -4,20 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/make_output.h"
-#include "model/wheel_reading.h"
 #include "app/cli/cli.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/text.h"
-#include "shell/app_context.h"
 #include "files/test_file.h"
+#include "model/wheel_reading.h"
 #include "setup/preferences.h"
+#include "shell/app_context.h"
 
 namespace lobrix::cli {
 namespace {
-
-
 
 using Table = std::vector<std::vector<std::string>>;  // first row: titles
 
@@ -245,11 +243,10 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   return 0;
 }
 
-const Register kSummary{{"summary", "summary FILE... [--csv|--json]   lobe summaries of tests (Compare Lobes table)",
-                         Summary}};
-const Register kReport{{"report",
-                        "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json]   one report",
-                        Report}};
+const Register kSummary{
+    {"summary", "summary FILE... [--csv|--json]   lobe summaries of tests (Compare Lobes table)", Summary}};
+const Register kReport{
+    {"report", "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json]   one report", Report}};
 
 }  // namespace
 }  // namespace lobrix::cli

@@ -13,8 +13,7 @@ namespace lobrix::cli {
 struct Command {
   const char* name;
   const char* usage;  // one line shown by --help
-  int (*run)(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out,
-             std::ostream& err);
+  int (*run)(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 
 // The commands, registered by the files that implement them.

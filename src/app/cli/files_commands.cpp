@@ -6,9 +6,9 @@
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
-#include "shell/app_context.h"
 #include "files/test_file.h"
 #include "setup/preferences.h"
+#include "shell/app_context.h"
 
 namespace lobrix::cli {
 namespace {
@@ -68,13 +68,12 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.lobes[static_cast<size_t>(i)];
     out << "  " << i << "  " << l.name << ": " << l.pointCount << " points";
-    if (l.pointCount > 0)
-      out << ", " << l.Point(1).degree << " to " << l.Point(l.pointCount).degree;
+    if (l.pointCount > 0) out << ", " << l.Point(1).degree << " to " << l.Point(l.pointCount).degree;
     out << "\n";
     for (int k = 0; k < kSummaryCount; ++k)
       if (!l.summary[k].empty())
-        out << "       " << (*LobeSummary::Label(k) ? LobeSummary::Label(k) : "Entry " + std::to_string(k))
-            << ": " << l.summary[k] << "\n";
+        out << "       " << (*LobeSummary::Label(k) ? LobeSummary::Label(k) : "Entry " + std::to_string(k)) << ": "
+            << l.summary[k] << "\n";
   }
   out << "Quick summary: lift " << t.Spec(2, 2) << ", duration " << t.Spec(2, 3) << " / lift " << t.Spec(2, 4)
       << ", duration " << t.Spec(2, 5) << "\n";
@@ -82,7 +81,6 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
   out << "Head path:    " << t.headPath << "\n";
   out << "Engine path:  " << t.enginePath << "\n";
 }
-
 
 int Show(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   bool json = false;

@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <algorithm>
 #include <iostream>
-#include <unistd.h>
 
 #include "app/cli/cli.h"
 #include "base/program_folder.h"

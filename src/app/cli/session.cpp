@@ -83,7 +83,6 @@ std::string JsonText(const std::string& s) {
   return out;
 }
 
-
 Session::Session(const ProgramFolder& folder, std::ostream& err) : dialogs(err), ctx(folder, dialogs, clock) {
   ReadPreferences(folder, ctx.prefs);
 }

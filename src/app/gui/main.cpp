@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -6,12 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
+#include "app/wiring/standard_hooks.h"
 #include "base/clock.h"
 #include "base/program_folder.h"
 #include "shell/app_context.h"
-#include "app/wiring/standard_hooks.h"
 #include "shell/startup.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!testFile.empty() && !std::filesystem::exists(testFile)) {
-    QMessageBox::warning(nullptr, "Lobrix", QString("The test file %1 was not found.").arg(QString::fromStdString(testFile)));
+    QMessageBox::warning(nullptr, "Lobrix",
+                         QString("The test file %1 was not found.").arg(QString::fromStdString(testFile)));
     testFile.clear();
   }
 

@@ -16,8 +16,8 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
   if (l.pointCount <= 0) return {};
   LobeSummary kept = l.summary;
   bool changed = ctx.test.changed;
-  MakeOutput(ctx, l.IsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary,
-             ctx.analysis.currentOutputName, lobe);
+  MakeOutput(ctx, l.IsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary, ctx.analysis.currentOutputName,
+             lobe);
   LobeSummary computed = l.summary;
   l.summary = kept;
   ctx.test.changed = changed;
@@ -26,9 +26,7 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
 
 TestFileHooks StandardTestFileHooks() {
   TestFileHooks h;
-  h.readCurrentTest = [](AppContext& ctx, const std::string&) {
-    return ReadTest(ctx, ReadMode::CurrentTest).Ok();
-  };
+  h.readCurrentTest = [](AppContext& ctx, const std::string&) { return ReadTest(ctx, ReadMode::CurrentTest).Ok(); };
   h.openTest = [](AppContext& ctx, const std::string& path) { return ReadTest(ctx, ReadMode::Named, path).Ok(); };
   h.writeCurrentTest = [](AppContext& ctx, const std::string&) {
     WriteResult w = WriteTest(ctx, WriteTarget::CurrentTest);

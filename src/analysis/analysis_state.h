@@ -8,13 +8,12 @@
 #include <string>
 
 #include "analysis/output_choices.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 
 inline constexpr int kOutOfLineSlots = 20;
 inline constexpr int kAnalysisLobes = 50;
-
-enum class LobeKind { Intake = 0, Exhaust = 1 };
 
 // Latest results of one lobe kind (written by every MakeOutput analysis).
 struct KindResults {

@@ -1,4 +1,5 @@
 #include "analysis/cam_timing.h"
+#include "model/test_facts.h"
 
 #include <cmath>
 
@@ -9,9 +10,8 @@ namespace lobrix {
 LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind) {
   LiftFactor f;
   if (outputName.find("Cam") != std::string::npos) return f;
-  int k = kind == LobeKind::Intake ? 0 : 10;
-  f.factor = test.SpecNumber(3, 4 + k);
-  f.offset = test.SpecNumber(3, 2) < 4 ? 0 : test.SpecNumber(3, 5 + k);
+  f.factor = test.SpecNumber(ForKind(kRockerRatio, kind));
+  f.offset = IsSolidLifter(test) ? test.SpecNumber(ForKind(kValveLash, kind)) : 0;
   return f;
 }
 
@@ -49,27 +49,27 @@ std::string AdvanceText(double intakeCenterlineAtdc, double lobeSeparation) {
 }
 
 double CamFileStartOffset(const CamTest& test, LobeKind kind) {
-  if (RoundHalfEven(test.SpecNumber(3, 0)) == 14) return 0;
+  if (IsElectronicsTest(test)) return 0;
   bool intake = kind == LobeKind::Intake;
-  double c = test.SpecNumber(3, intake ? 6 : 16);
+  double c = test.SpecNumber(ForKind(kCenterline, kind));
   if (c == 0) return 0;
-  double f = test.SpecNumber(3, intake ? 31 : 32);
+  double f = test.SpecNumber(intake ? kCamFileFirstDegree : kCamFileFirstDegreeExhaust);
   return intake ? 360 + c - 2 * f : 360 - c - 2 * f;
 }
 
 void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline,
                      bool intakeValid) {
-  if (RoundHalfEven(test.SpecNumber(3, 0)) != 0) return;
+  if (!IsHandTest(test)) return;
   // A failed analysis leaves the specs the user has.
   if (results.failed) return;
   double c = results.centerline;
   if (kind == LobeKind::Intake) {
-    test.SetSpec(3, 6, FormatPattern(c - 360, "####.0"));
-    test.SetSpec(3, 10, FormatPattern(results.maxLift, "##.000"));
+    test.SetSpec(kCenterline, FormatPattern(c - 360, "####.0"));
+    test.SetSpec(kMaxLift, FormatPattern(results.maxLift, "##.000"));
   } else {
-    test.SetSpec(3, 16, FormatPattern(360 - c, "####.0"));
-    test.SetSpec(3, 20, FormatPattern(results.maxLift, "##.000"));
-    if (intakeValid) test.SetSpec(3, 13, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
+    test.SetSpec(kCenterline.Exhaust(), FormatPattern(360 - c, "####.0"));
+    test.SetSpec(kMaxLift.Exhaust(), FormatPattern(results.maxLift, "##.000"));
+    if (intakeValid) test.SetSpec(kAdvance, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
   }
 }
 

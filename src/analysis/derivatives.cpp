@@ -1,4 +1,5 @@
 #include "analysis/derivatives.h"
+#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,7 @@ bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, i
 void ReportOutOfLinePoints(const CamTest& test, const LobeData& lobe, const OutOfLineList& outOfLine, Dialogs& dialogs,
                            std::string& shownTags) {
   if (outOfLine[0] == 0 && outOfLine[1] == 0) return;
-  bool intake = lobe.IsIntake();
+  bool intake = IsIntakeName(lobe.name);
   std::string upperName = ToUpperAscii(test.testName);
   std::string tag = std::string(intake ? "INT/" : "EXH/") + ToUpperAscii(test.testFolder) + "/" + upperName;
   // Each tag is followed by a blank; folder and file names may hold blanks

@@ -1,4 +1,5 @@
 #include "analysis/lobe_analysis.h"
+#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,9 +129,7 @@ double Num(const std::string& text) { return ParseLeadingNumber(text); }
 
 }  // namespace
 
-const char* KindName(LobeKind kind) { return kind == LobeKind::Intake ? "Intake" : "Exhaust"; }
 
-LobeKind KindOfLobe(const LobeData& lobe) { return lobe.IsIntake() ? LobeKind::Intake : LobeKind::Exhaust; }
 
 CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, bool metric,
                                      bool advertisedMode) {
@@ -139,12 +138,14 @@ CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<doubl
   CheckingHeights h;
   for (size_t k = 0; k < 6; ++k) h.height[k] = userHeights ? (*userHeights)[k] : (metric ? kMm[k] : kInch[k]);
   if (advertisedMode) {
-    double lifterType = test.SpecNumber(3, 2);
-    for (int kind = 0; kind < 2; ++kind) {
-      double rocker = test.SpecNumber(3, 4 + 10 * kind);
-      double lash = test.SpecNumber(3, 5 + 10 * kind);
+    // Lifter types 0 and 1 are checked at the standard advertised lift,
+    // the others at their lash.
+    const bool atStandardLift = test.SpecNumber(kLifterType) < 2;
+    for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+      double rocker = test.SpecNumber(ForKind(kRockerRatio, kind));
+      double lash = test.SpecNumber(ForKind(kValveLash, kind));
       double v;
-      if (lifterType < 2) {
+      if (atStandardLift) {
         double base = metric ? 0.15 : 0.006;
         v = rocker == 0 ? base : base / rocker;
       } else {
@@ -278,7 +279,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
   const EventWindow window = WindowFor(scope, heights);
   LobeData& lobe = test.Lobe(lobeIndex);
   const bool metric = options.metric;
-  const long long type = RoundHalfEven(test.SpecNumber(3, 0));
+  const DataType type = DataTypeOf(test);
 
   // Point texts are parsed once the point list is settled; before that the
   // texts are read directly.
@@ -331,11 +332,11 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
     return r;
   };
 
-  if (type > 0) {
+  if (type != DataType::Hand && type != DataType::Unknown) {
     // Direct route: the points are one cam degree apart already.
     int count = lobe.pointCount;
     workingCopy(count);
-    r.startDeg = type <= 3 ? deg(1) : CamFileStartOffset(test, kind) + 2 * deg(1);
+    r.startDeg = IsFromCamSpecs(test) ? deg(1) : CamFileStartOffset(test, kind) + 2 * deg(1);
     r.open050 = r.close050 = kAbsent;
     r.area = 0;
     r.maxLift = -1;
@@ -395,7 +396,7 @@ LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind
     r.open050 = r.close050 = kAbsent;
     r.area = 0;
 
-    const long long smoothing = RoundHalfEven(test.SpecNumber(3, 28));
+    const int smoothing = ListIndex(test, kSmoothing);
     const bool raw = (options.writingCamFile && options.camFileNotSmoothed == 1 && options.allowNotSmoothingCamFile) ||
                      (smoothing == 2 && options.allowNotSmoothingManual);
     const int fitSize = (smoothing == 1 && options.allowNotSmoothingManual) ? 6 : 5;

@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_state.h"
 #include "model/cam_test.h"
+#include "model/test_facts.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
@@ -23,8 +24,6 @@ inline constexpr int kStandardSlot = 6;
 inline constexpr int kEvaluatedSlots = 16;  // slots 0..15
 inline constexpr int kCenterlineSlot = 19;
 
-const char* KindName(LobeKind kind);  // "Intake" / "Exhaust"
-LobeKind KindOfLobe(const LobeData& lobe);
 
 // Lift values of the 20 checking-height slots.
 struct CheckingHeights {

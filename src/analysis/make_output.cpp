@@ -1,4 +1,5 @@
 #include "analysis/make_output.h"
+#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ class Builder {
         name_(std::move(name)),
         camCard_(camCardMode),
         out_(out),
-        electronics_(RoundHalfEven(ctx.test.SpecNumber(3, 0)) == 14),
+        electronics_(IsElectronicsTest(ctx.test)),
         faults_(ctx.dialogs, electronics_) {}
 
   void Run(int lobeIndex);
@@ -166,9 +167,8 @@ void Builder::Analyse(Pass& pass) {
   // lobe without points.
   heights_ = BuildCheckingHeights(test_, prefs.useStandardLifts ? nullptr : &prefs.userLifts, metric, camCard_);
   if (lobe.pointCount <= 0) return;  // a lobe without points is not analysed
-  long long type = RoundHalfEven(test_.SpecNumber(3, 0));
   bool extra;
-  if (type == 14 || (type >= 1 && type <= 3)) {
+  if (IsElectronicsTest(test_) || IsFromCamSpecs(test_)) {
     extra = false;
   } else if (mode_ == OutputMode::Graph) {
     extra = choices_.graphSmoothing == 0;
@@ -233,7 +233,7 @@ void Builder::RawTable(const Pass& pass) {
   out_.columnCount = 5;
   const LobeData& lobe = test_.Lobe(pass.lobeIndex);
   int col = pass.kind == LobeKind::Intake ? 1 : 3;
-  int wheelType = static_cast<int>(RoundHalfEven(test_.SpecNumber(3, 23)));
+  int wheelType = static_cast<int>(WheelTypeOf(test_));
   int rows = std::min(lobe.pointCount, OutputSeries::kRows);
   for (int p = 1; p <= rows; ++p) {
     out_.SetCell(0, p - 1, FormatPattern(p, "##0"));
@@ -247,7 +247,7 @@ void Builder::HeightTables(const Pass& pass) {
   const LobeResults& r = pass.results;
   const bool intake = pass.kind == LobeKind::Intake;
   const int labels = choices_.reportDegreeLabels;
-  const int wheelType = static_cast<int>(RoundHalfEven(test_.SpecNumber(3, 23)));
+  const int wheelType = static_cast<int>(WheelTypeOf(test_));
   const std::string kp = KindPrefix(pass.kind);
 
   auto events = [&](int k, std::string& open, std::string& close, std::string& dur) {
@@ -519,15 +519,6 @@ void Builder::PerDegreeGraph(const Pass& pass, const LiftFactor& lf) {
   }
 }
 
-// Cylinder number written after a blank or a "#" in a lobe name; 0 if none.
-int CylinderOfName(const std::string& name) {
-  for (size_t i = 0; i + 1 < name.size(); ++i) {
-    if ((name[i] == ' ' || name[i] == '#') && name[i + 1] >= '0' && name[i + 1] <= '9')
-      return static_cast<int>(ParseLeadingNumber(std::string_view(name).substr(i + 1)));
-  }
-  return 0;
-}
-
 void Builder::CompareTables() {
   const int count = test_.lobeCount;
   struct Listed {
@@ -541,9 +532,9 @@ void Builder::CompareTables() {
   for (int i = 0; i < count; ++i) {
     const std::string& nm = test_.Lobe(i).name;
     int cyl = CylinderOfName(nm);
-    if (Has(nm, "I"))
+    if (IsIntakeName(nm))
       intakes.push_back({i, cyl, true});
-    else if (Has(nm, "E"))
+    else
       exhausts.push_back({i, cyl, false});
   }
   auto byCylinder = [](const Listed& a, const Listed& b) { return a.cylinder < b.cylinder; };
@@ -703,7 +694,7 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
   // The graph or report being made is the current output.
   if (mode == OutputMode::Graph || mode == OutputMode::Report) ctx.state.currentOutputName = name;
 
-  bool electronics = RoundHalfEven(ctx.test.SpecNumber(3, 0)) == 14;
+  bool electronics = IsElectronicsTest(ctx.test);
   try {
     Builder builder(ctx, mode, name, camCardMode, out);
     builder.Run(lobeIndex);
@@ -719,7 +710,7 @@ void SummarizeAllLobes(const AnalysisContext& ctx) {
   for (int i = 0; i < ctx.test.lobeCount; ++i) {
     const LobeData& lobe = ctx.test.Lobe(i);
     if (lobe.pointCount <= 0) continue;
-    OutputMode mode = lobe.IsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
+    OutputMode mode = IsIntakeName(lobe.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
     MakeOutput(ctx, mode, ctx.state.currentOutputName, i);
   }
 }

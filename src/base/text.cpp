@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 
@@ -251,6 +252,12 @@ long long SaturatedWhole(double whole) {
 long long RoundHalfEven(double value) { return SaturatedWhole(std::nearbyint(value)); }
 
 long long FloorInt(double value) { return SaturatedWhole(std::floor(value)); }
+
+int NarrowToInt(long long value) {
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;

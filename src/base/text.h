@@ -54,6 +54,11 @@ long long RoundHalfEven(double value);
 // Floor, as every Int-like truncation does.
 long long FloorInt(double value);
 
+// A whole number narrowed to int, saturating at the ends of its range. Every
+// number read from a file or typed that becomes an int goes through this
+// (after RoundHalfEven or FloorInt, which already saturate and read NaN as 0).
+int NarrowToInt(long long value);
+
 // Blanks (spaces and tabs) removed at both ends / at the left / at the right.
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);

@@ -1,4 +1,5 @@
 #include "files/quick_summary.h"
+#include "model/test_facts.h"
 
 #include "base/text.h"
 
@@ -46,7 +47,7 @@ LobeQuick OneLobe(const LobeData& lobe, double factor, double height) {
 }  // namespace
 
 QuickSummary ComputeQuickSummary(const CamTest& test, bool metric) {
-  const double factor = test.SpecNumber(3, 0) > 3 ? 2 : 1;
+  const double factor = HoldsCamDegrees(test) ? 2 : 1;
   const double height = metric ? 1.0 : 0.05;
   LobeQuick first, second;
   for (int i = 0; i < test.lobeCount && i < kMaxLobes; ++i) {
@@ -63,12 +64,12 @@ QuickSummary ComputeQuickSummary(const CamTest& test, bool metric) {
 
 void RefreshQuickSummary(CamTest& test, bool metric) {
   QuickSummary s = ComputeQuickSummary(test, metric);
-  test.SetSpec(2, 2, s.intakeLift);
-  test.SetSpec(2, 3, s.intakeDuration);
-  test.SetSpec(2, 4, s.exhaustLift);
-  test.SetSpec(2, 5, s.exhaustDuration);
+  test.SetSpec(kQuickIntakeLift, s.intakeLift);
+  test.SetSpec(kQuickIntakeDuration, s.intakeDuration);
+  test.SetSpec(kQuickExhaustLift, s.exhaustLift);
+  test.SetSpec(kQuickExhaustDuration, s.exhaustDuration);
 }
 
-void SetUnitMarker(CamTest& test, bool metric) { test.SetSpec(3, 39, metric ? "5001" : "1"); }
+void SetUnitMarker(CamTest& test, bool metric) { test.SetSpec(kUnitMarker, metric ? "5001" : "1"); }
 
 }  // namespace lobrix

@@ -1,4 +1,5 @@
 #include "files/test_file.h"
+#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,7 @@ class Parser {
       out_.status = ReadStatus::Read;
       return;
     }
-    if (specs.Number(5, 7) != 1) specs.SetValue(5, 7, "0");
+    if (specs.Number(kEzEntry.menu, kEzEntry.item) != 1) specs.SetValue(kEzEntry.menu, kEzEntry.item, "0");
     if (v < TestFileVersion::V3_2D) ConvertLayoutItems(specs);
 
     if (auto f = r_.ReadField(); f && full_) t.testTime = *f;
@@ -151,7 +152,7 @@ class Parser {
 
     for (int i = 0; i < lobeCount; ++i)
       if (!ReadPoints(i, false)) return;
-    if (specs.Value(7, 3) == "-555")
+    if (specs.Value(kMeasuredCopy.menu, kMeasuredCopy.item) == kMeasuredCopyMarker)
       for (int i = 0; i < lobeCount; ++i)
         if (!ReadPoints(i, true)) return;
     if (full_) t.currentLobe = 0;
@@ -389,7 +390,7 @@ std::string FormatTestFile(const CamTest& test) {
     }
   };
   writeLobes(false);
-  if (test.HasMeasuredCopy()) writeLobes(true);
+  if (HasMeasuredCopy(test)) writeLobes(true);
   for (const auto& l : test.lobes)
     for (const auto& s : l.summary.texts) AppendLine(out, s);
   AppendBlock(out, test.comments);
@@ -473,7 +474,7 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
     if (mode == ReadMode::Named) fresh.testPath = res.path;
     SplitTestPath(fresh.testPath, fresh.testName, fresh.testFolder);
 
-    res.conversion = DecideUnitConversion(parsed.version, fresh.SpecNumber(3, 39), parsed.largestLift, prefs.metric);
+    res.conversion = DecideUnitConversion(parsed.version, fresh.SpecNumber(kUnitMarker), parsed.largestLift, prefs.metric);
     if (res.conversion != UnitConversion::None) {
       const bool toMetric = res.conversion == UnitConversion::ToMillimetres;
       dialogs.Message(UnitConversionMessage(NameOnly(res.path), toMetric));
@@ -481,7 +482,7 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
     }
   }
   NameLobes(fresh);
-  const bool electronics = fresh.SpecNumber(3, 0) == 14;
+  const bool electronics = IsElectronicsTest(fresh);
   if (electronics && res.conversion != UnitConversion::None && hooks.afterUnitConversion)
     hooks.afterUnitConversion(fresh);
   if (electronics && hooks.prepareFollower) hooks.prepareFollower(fresh);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/spec_ids.h"
 #include "model/spec_table.h"
 
 namespace lobrix {
@@ -66,7 +67,6 @@ struct LobeData {
 
   // Keeps the count within 0 to 421; returns the count set.
   int SetPointCount(int count);
-  bool IsIntake() const { return !name.empty() && (name[0] == 'I' || name[0] == 'i'); }
   // Point i (1-based); an index outside 1..421 gives an empty point.
   const LobePoint& Point(int i) const;
   LobePoint& Point(int i);
@@ -103,13 +103,10 @@ class CamTest {
   const std::string& Spec(int menu, int item) const { return specs.Value(menu, item); }
   double SpecNumber(int menu, int item) const { return specs.Number(menu, item); }
   void SetSpec(int menu, int item, std::string text) { specs.SetValue(menu, item, std::move(text)); }
-
-  // Per-kind specs: intake lobes use item n, exhaust lobes item n + 10.
-  const std::string& KindSpec(const LobeData& lobe, int menu, int item) const {
-    return specs.Value(menu, lobe.IsIntake() ? item : item + 10);
-  }
-
-  bool HasMeasuredCopy() const { return Spec(7, 3) == "-555"; }
+  const std::string& Spec(SpecId id) const { return specs.Value(id.menu, id.item); }
+  double SpecNumber(SpecId id) const { return specs.Number(id.menu, id.item); }
+  void SetSpec(SpecId id, std::string text) { specs.SetValue(id.menu, id.item, std::move(text)); }
+  bool IsBlankSpec(SpecId id) const { return specs.IsBlank(id.menu, id.item); }
 
   void MarkChanged() { changed = true; }
   void ClearChanged() { changed = false; }

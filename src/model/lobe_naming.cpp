@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 
 namespace {
 
-int ListCount(const CamTest& test, int menu, int item) {
+int ListCount(const CamTest& test, SpecId id) {
   // A list index n stands for n + 1; outside 1 to 3 counts as 1.
-  long long v = RoundHalfEven(test.SpecNumber(menu, item)) + 1;
+  long long v = RoundHalfEven(test.SpecNumber(id)) + 1;
   return v >= 1 && v <= 3 ? static_cast<int>(v) : 1;
 }
 
@@ -19,49 +20,71 @@ int ListCount(const CamTest& test, int menu, int item) {
 
 LobeArrangement ArrangementOf(const CamTest& test) {
   LobeArrangement a;
-  long long cyl = RoundHalfEven(test.SpecNumber(8, 0));
+  long long cyl = RoundHalfEven(test.SpecNumber(kLayoutCylinders));
   a.cylinders = cyl <= 0 ? 1 : static_cast<int>(std::min<long long>(cyl + 1, 50));
-  long long arrangement = RoundHalfEven(test.SpecNumber(8, 1));
+  long long arrangement = RoundHalfEven(test.SpecNumber(kLayoutArrangement));
   if (arrangement == 1) {
-    a.intakePerCylinder = ListCount(test, 8, 2);
+    a.intakePerCylinder = ListCount(test, kIntakesPerCylinder);
     a.exhaustPerCylinder = 0;
   } else if (arrangement == 2) {
     a.intakePerCylinder = 0;
-    a.exhaustPerCylinder = ListCount(test, 8, 3);
+    a.exhaustPerCylinder = ListCount(test, kExhaustsPerCylinder);
   } else if (arrangement == 3) {
     a.intakePerCylinder = a.exhaustPerCylinder = 1;
   } else {
-    a.intakePerCylinder = ListCount(test, 8, 2);
-    a.exhaustPerCylinder = ListCount(test, 8, 3);
+    a.intakePerCylinder = ListCount(test, kIntakesPerCylinder);
+    a.exhaustPerCylinder = ListCount(test, kExhaustsPerCylinder);
   }
   return a;
 }
 
 int CylindersToTest(const CamTest& test) {
   int n = ArrangementOf(test).cylinders;
-  long long v = RoundHalfEven(test.SpecNumber(7, 1));
+  long long v = RoundHalfEven(test.SpecNumber(kCylindersToTest));
   if (v <= 0 || v > n) return n;
   return static_cast<int>(v);
 }
 
-std::vector<int> LayoutCylinderNumbers(const CamTest& test) {
-  std::string text = ToUpperAscii(test.Spec(8, 8));
-  std::vector<int> numbers;
+std::vector<LayoutEntry> ParseLayout(std::string_view layoutText) {
+  std::string text = ToUpperAscii(layoutText);
+  std::vector<LayoutEntry> entries;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('-', pos);
     if (end == std::string::npos) end = text.size();
     std::string item = Trim(std::string_view(text).substr(pos, end - pos));
-    if (!item.empty() && (item[0] == 'I' || item[0] == 'E')) {
-      std::string rest = item.substr(1);
-      if (StartsWithNumber(rest)) {
-        double v = ParseLeadingNumber(rest);
-        int n = static_cast<int>(std::clamp(std::trunc(v), -999.0, 999.0));  // a damaged layout stays in range
-        if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+    pos = end + 1;
+    if (item.empty()) continue;
+    LayoutEntry e;
+    switch (item[0]) {
+      case 'F': e.kind = LayoutEntry::Kind::Front; break;
+      case 'J': e.kind = LayoutEntry::Kind::Journal; break;
+      case 'G': e.kind = LayoutEntry::Kind::Gap; break;
+      case 'I': e.kind = LayoutEntry::Kind::Intake; break;
+      case 'E': e.kind = LayoutEntry::Kind::Exhaust; break;
+      default: continue;
+    }
+    if (e.IsLobe()) {
+      e.label = item.substr(1);
+      if (StartsWithNumber(e.label)) {
+        // A damaged entry ("I1e99") names no cylinder a cam can have: it is
+        // left out like an unknown letter.
+        double v = std::trunc(ParseLeadingNumber(e.label));
+        if (!(v >= -999 && v <= 999)) continue;
+        e.hasCylinder = true;
+        e.cylinder = static_cast<int>(v);
       }
     }
-    pos = end + 1;
+    entries.push_back(std::move(e));
   }
+  return entries;
+}
+
+std::vector<int> LayoutCylinderNumbers(const CamTest& test) {
+  std::vector<int> numbers;
+  for (const auto& e : ParseLayout(test.Spec(kLayoutText)))
+    if (e.hasCylinder && std::find(numbers.begin(), numbers.end(), e.cylinder) == numbers.end())
+      numbers.push_back(e.cylinder);
   std::sort(numbers.begin(), numbers.end());
   if (numbers.size() > 30) numbers.resize(30);
   return numbers;
@@ -83,7 +106,7 @@ std::vector<std::string> LayoutLobeNames(const CamTest& test) {
     in += "#";
     ex += "#";
   }
-  bool electronics = RoundHalfEven(test.SpecNumber(3, 0)) == 14;
+  bool electronics = IsElectronicsTest(test);
   std::vector<int> layoutNumbers = electronics ? LayoutCylinderNumbers(test) : std::vector<int>{};
   std::vector<std::string> names;
   for (int c = 1; c <= cylinders; ++c) {
@@ -106,13 +129,13 @@ std::vector<std::string> LayoutLobeNames(const CamTest& test) {
 
 std::vector<std::string> HandLobeNames(const CamTest& test) {
   // A blank cylinder choice ("-9999") means the first cylinder.
-  long long index = test.specs.IsBlank(3, 3) ? 0 : RoundHalfEven(test.SpecNumber(3, 3));
+  long long index = test.IsBlankSpec(kHandCylinder) ? 0 : RoundHalfEven(test.SpecNumber(kHandCylinder));
   std::string n = std::to_string(index + 1);
   return {"Intake #" + n, "Exhaust #" + n};
 }
 
 std::vector<std::string> ProgramLobeNames(const CamTest& test) {
-  if (RoundHalfEven(test.SpecNumber(3, 0)) == 14) return LayoutLobeNames(test);
+  if (IsElectronicsTest(test)) return LayoutLobeNames(test);
   return HandLobeNames(test);
 }
 

@@ -1,12 +1,30 @@
-// Lobe names and lobes per cylinder from the cam layout of a test.
+// The cam layout of a test: its entries along the shaft, lobes per
+// cylinder, and the names the program gives the lobes.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/cam_test.h"
 
 namespace lobrix {
+
+// One entry of the layout text (8, 8): "F" front, "J" journal, "G" gap,
+// "I…" and "E…" lobes followed by their label ("I1", "E4B").
+struct LayoutEntry {
+  enum class Kind { Front, Journal, Gap, Intake, Exhaust };
+  Kind kind = Kind::Gap;
+  std::string label;          // lobes: the entry without its first letter
+  bool hasCylinder = false;   // the label begins with a number
+  int cylinder = 0;           // that number, within -999 to 999
+  bool IsLobe() const { return kind == Kind::Intake || kind == Kind::Exhaust; }
+};
+
+// The entries of a layout text, split at "-", blanks trimmed, letters taken
+// without regard to case; empty entries, unknown letters and lobes whose
+// number lies outside -999 to 999 are left out.
+std::vector<LayoutEntry> ParseLayout(std::string_view layoutText);
 
 struct LobeArrangement {
   int cylinders = 1;  // cylinders of the layout

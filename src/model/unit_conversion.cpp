@@ -1,4 +1,5 @@
 #include "model/unit_conversion.h"
+#include "model/test_facts.h"
 
 #include "base/text.h"
 #include "model/spec_table.h"
@@ -25,7 +26,7 @@ void ConvertSpec(CamTest& test, int menu, int item, double factor, const char* p
 
 void ConvertTestUnits(CamTest& test, bool toMetric) {
   const double factor = toMetric ? kInchToMm : kMmToInch;
-  const bool electronics = test.SpecNumber(3, 0) == 14;
+  const bool electronics = IsElectronicsTest(test);
   const char* liftPattern =
       toMetric ? (electronics ? "####.000" : "####.0#") : (electronics ? "####.000000" : "####.000");
   for (auto& lobe : test.lobes) {

@@ -20,33 +20,12 @@ bool HasDegreeReadings(const LobeData& lobe) {
   return false;
 }
 
-std::string SpecShown(const CamTest& test, int menu, int item) {
-  const std::string& v = test.Spec(menu, item);
+std::string SpecShown(const CamTest& test, SpecId id) {
+  const std::string& v = test.Spec(id);
   return SpecTable::IsBlankText(v) ? std::string() : v;
 }
 
-// The cylinder part of a tab caption or lobe name: what follows its last
-// blank or "#".
-std::string NumberPart(const std::string& name) {
-  size_t p = name.find_last_of(" #");
-  return Trim(p == std::string::npos ? name : name.substr(p + 1));
-}
-
-bool TabIsIntake(const std::string& name) { return name.find('I') != std::string::npos; }
-
 }  // namespace
-
-bool IsHandTest(const CamTest& test) { return test.SpecNumber(3, 0) == 0; }
-bool IsElectronicsTest(const CamTest& test) { return test.SpecNumber(3, 0) == 14; }
-bool IsUserEntered(const CamTest& test) { return test.SpecNumber(3, 1) == kUserEnteredStep; }
-
-double DegreeStep(const CamTest& test) {
-  long long i = FloorInt(test.SpecNumber(3, 1));
-  if (i < 0 || i >= static_cast<long long>(std::size(kSteps))) return 0;
-  return kSteps[i];
-}
-
-int WheelType(const CamTest& test) { return static_cast<int>(FloorInt(test.SpecNumber(3, 23))); }
 
 ColumnLimits GridColumnLimits(int column, bool metric) {
   if (column == kDegreeColumn) return {"Degree Wheel", 0, 360};
@@ -56,7 +35,7 @@ ColumnLimits GridColumnLimits(int column, bool metric) {
 int GridRowCount(const LobeData& lobe) { return lobe.pointCount + 5; }
 
 std::string WheelReadingText(const CamTest& test, const std::string& degreeText) {
-  return FormatWheelReading(WheelType(test), degreeText);
+  return FormatWheelReading(static_cast<int>(WheelTypeOf(test)), degreeText);
 }
 
 std::string GridCellText(const CamTest& test, int row, int column) {
@@ -74,7 +53,7 @@ std::string GridCellText(const CamTest& test, int row, int column) {
 
 int AddDegreeRows(CamTest& test, int count) {
   LobeData& lobe = test.Current();
-  double step = DegreeStep(test);
+  double step = DegreeStepOf(test);
   int added = 0;
   while (added < count && lobe.pointCount < kMaxPoints) {
     double previous = lobe.pointCount > 0 ? ParseLeadingNumber(lobe.Point(lobe.pointCount).degree) : 0;
@@ -261,7 +240,7 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
 
     std::string storedText = shown;
     if (column == kDegreeColumn && userEntered) {
-      auto degree = UserEnteredDegree(text, WheelType(test));
+      auto degree = UserEnteredDegree(text, static_cast<int>(WheelTypeOf(test)));
       if (!degree) return refuse(MarkedWheelWarning(boxText));
       double v = *degree;
       if (test.currentLobe == 0) {
@@ -280,7 +259,7 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
       r.extended = true;
       if (column == kLiftColumn && !userEntered && row > 1) {
         double previous = ParseLeadingNumber(lobe.Point(row - 1).degree);
-        lobe.Point(row).degree = FormatPattern(previous + DegreeStep(test), "####0.0");
+        lobe.Point(row).degree = FormatPattern(previous + DegreeStepOf(test), "####0.0");
       }
       test.MarkChanged();
       screen.specsChanged = true;
@@ -321,10 +300,9 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
 // ---- Tabs ---------------------------------------------------------------
 
 void NameHandLobes(CamTest& test) {
-  long long n = FloorInt(test.SpecNumber(3, 3)) + 1;
-  std::string number = std::to_string(n);
-  test.Lobe(0).name = "Intake #" + number;
-  test.Lobe(1).name = "Exhaust #" + number;
+  std::vector<std::string> names = HandLobeNames(test);
+  test.Lobe(0).name = names[0];
+  test.Lobe(1).name = names[1];
 }
 
 void KeepCurrentTabVisible(MainScreenState& screen, const CamTest& test) {
@@ -348,7 +326,7 @@ std::vector<LobeTab> LobeTabs(const CamTest& test, const MainScreenState& screen
     LobeTab t;
     t.lobe = first + i;
     t.caption = test.Lobe(t.lobe).name;
-    t.intake = TabIsIntake(t.caption);
+    t.intake = IsIntakeName(t.caption);
     t.current = t.lobe == test.currentLobe;
     tabs.push_back(t);
   }
@@ -402,12 +380,12 @@ InfoFrame BuildInfoFrame(const AppContext& ctx) {
   InfoFrame f;
   f.timeDate = test.testTime + "  " + test.testDate;
   const LobeData& lobe = test.Current();
-  int offset = lobe.IsIntake() ? 0 : 10;
-  f.valveTrain = SpecShown(test, 3, 4 + offset) + "  /  " +
-                 (test.SpecNumber(3, 2) < 4 ? std::string("Hyd.") : SpecShown(test, 3, 5 + offset));
-  f.camNumber = SpecShown(test, 3, 34);
+  LobeKind kind = KindOfLobe(lobe);
+  f.valveTrain = SpecShown(test, ForKind(kRockerRatio, kind)) + "  /  " +
+                 (IsSolidLifter(test) ? SpecShown(test, ForKind(kValveLash, kind)) : std::string("Hyd."));
+  f.camNumber = SpecShown(test, kCamNumber);
   f.camNumberEditable = ctx.prefs.Item(Preferences::DirectCamNumber) == 0;
-  f.operatorName = SpecShown(test, 3, 33);
+  f.operatorName = SpecShown(test, kOperator);
   f.comments = test.comments;
   return f;
 }
@@ -417,16 +395,15 @@ InfoFrame BuildInfoFrame(const AppContext& ctx) {
 LobeGraph BuildLobeGraph(const AppContext& ctx, const MainScreenState& screen, bool wide) {
   const CamTest& test = ctx.test;
   LobeGraph g;
-  double type = test.SpecNumber(3, 0);
-  bool fromFile = type > 3;
-  bool electronics = type == 14;
+  bool fromFile = HoldsCamDegrees(test);
+  bool electronics = IsElectronicsTest(test);
   double minX = 1e300, maxX = -1e300, maxY = 0;
   auto curveOf = [&](int lobeIndex) {
     const LobeData& lobe = test.Lobe(lobeIndex);
     GraphCurve c;
     c.lobe = lobeIndex;
     c.current = lobeIndex == test.currentLobe;
-    c.intake = TabIsIntake(lobe.name);
+    c.intake = IsIntakeName(lobe.name);
     int first = 1, last = lobe.pointCount;
     if (electronics) {
       if (StartsWithNumber(lobe.summary[LobeSummary::FirstPoint]))
@@ -492,36 +469,31 @@ LobeGraph BuildLobeGraph(const AppContext& ctx, const MainScreenState& screen, b
 
 CamSketch DrawCam(const CamTest& test) {
   CamSketch sketch;
-  std::string layout = ToUpperAscii(test.Spec(8, 8));
   int journals = 0, gaps = 0;
   std::set<int> cylinders;
-  size_t start = 0;
-  while (start <= layout.size()) {
-    size_t dash = layout.find('-', start);
-    std::string item = Trim(layout.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
-    start = dash == std::string::npos ? layout.size() + 1 : dash + 1;
-    if (item.empty()) continue;
+  for (const LayoutEntry& e : ParseLayout(test.Spec(kLayoutText))) {
     CamItem c;
-    char k = item[0];
-    if (k == 'F') {
-      c.kind = CamItemKind::Front;
-    } else if (k == 'J') {
-      if (journals >= kMaxSketchJournals) continue;
-      ++journals;
-      c.kind = CamItemKind::Journal;
-    } else if (k == 'G') {
-      if (gaps >= kMaxSketchGaps) continue;
-      ++gaps;
-      c.kind = CamItemKind::Gap;
-    } else if (k == 'I' || k == 'E') {
-      if (sketch.lobeShapes >= kMaxSketchLobes) continue;
-      c.kind = CamItemKind::Lobe;
-      c.intake = k == 'I';
-      c.label = item.substr(1);
-      c.shapeIndex = sketch.lobeShapes++;
-      if (StartsWithNumber(c.label)) cylinders.insert(static_cast<int>(ParseLeadingNumber(c.label)));
-    } else {
-      continue;
+    switch (e.kind) {
+      case LayoutEntry::Kind::Front: c.kind = CamItemKind::Front; break;
+      case LayoutEntry::Kind::Journal:
+        if (journals >= kMaxSketchJournals) continue;
+        ++journals;
+        c.kind = CamItemKind::Journal;
+        break;
+      case LayoutEntry::Kind::Gap:
+        if (gaps >= kMaxSketchGaps) continue;
+        ++gaps;
+        c.kind = CamItemKind::Gap;
+        break;
+      case LayoutEntry::Kind::Intake:
+      case LayoutEntry::Kind::Exhaust:
+        if (sketch.lobeShapes >= kMaxSketchLobes) continue;
+        c.kind = CamItemKind::Lobe;
+        c.intake = e.kind == LayoutEntry::Kind::Intake;
+        c.label = e.label;
+        c.shapeIndex = sketch.lobeShapes++;
+        if (e.hasCylinder) cylinders.insert(e.cylinder);
+        break;
     }
     sketch.items.push_back(c);
   }
@@ -537,8 +509,8 @@ CamSketch DrawCam(const CamTest& test) {
     x += c.width + 0.15;
     c.width /= std::max(total, 1.0);
   }
-  sketch.encoderAtRear = test.SpecNumber(8, 10) == 1;
-  const std::string& enc = test.Spec(6, 1);
+  sketch.encoderAtRear = ListIndex(test, kEncoderAtRear) == 1;
+  const std::string& enc = test.Spec(kEncoderPlace);
   sketch.encoderLabel = "Encoder";
   if (StartsWith(enc, "~~1")) sketch.encoderLabel = "Encoder on Crank";
   if (StartsWith(enc, "~~2")) sketch.encoderLabel = "Encoder on Other";
@@ -555,7 +527,7 @@ bool FindNextLobe(CamTest& test, MainScreenState& screen, const CamSketch& sketc
     if (c.kind == CamItemKind::Lobe && c.shapeIndex == shapeIndex) shape = &c;
   if (!shape) return false;
   for (const auto& tab : LobeTabs(test, screen)) {
-    if (tab.intake == shape->intake && EqualsIgnoreCase(NumberPart(tab.caption), Trim(shape->label))) {
+    if (tab.intake == shape->intake && EqualsIgnoreCase(LobeNumberText(tab.caption), Trim(shape->label))) {
       test.SetCurrentLobe(tab.lobe);
       KeepCurrentTabVisible(screen, test);
       return true;
@@ -571,8 +543,8 @@ bool FindNextLobe(CamTest& test, MainScreenState& screen, const CamSketch& sketc
 
 int CurrentLobeShape(const CamTest& test, const MainScreenState&, const CamSketch& sketch) {
   const std::string& name = test.Current().name;
-  bool intake = TabIsIntake(name);
-  std::string number = NumberPart(name);
+  bool intake = IsIntakeName(name);
+  std::string number = LobeNumberText(name);
   for (const auto& c : sketch.items)
     if (c.kind == CamItemKind::Lobe && c.intake == intake && EqualsIgnoreCase(Trim(c.label), number))
       return c.shapeIndex;
@@ -627,8 +599,8 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
     r.handButtons = false;
     r.followerButton = true;
     r.followerLabel =
-        test.SpecNumber(10, 1) > 1 ? "Lift simulated by Virtual Follower" : "Lift measured by Actual Follower";
-    if (!Trim(test.Spec(8, 8)).empty()) {
+        test.SpecNumber(kFollowerType) > 1 ? "Lift simulated by Virtual Follower" : "Lift measured by Actual Follower";
+    if (!Trim(test.Spec(kLayoutText)).empty()) {
       size_t lobes = LayoutLobeNames(test).size();
       if (lobes > 0) test.SetLobeCount(static_cast<int>(lobes));
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/lobe_naming.h"
+#include "model/test_facts.h"
 #include "shell/app_context.h"
 
 namespace lobrix {
@@ -18,18 +20,9 @@ inline constexpr int kMaxTabs = 16;
 inline constexpr int kMaxSketchLobes = 24;
 inline constexpr int kMaxSketchJournals = 9;
 inline constexpr int kMaxSketchGaps = 9;
-inline constexpr int kUserEnteredStep = 9;  // spec (3, 1) list index
 inline constexpr double kInvalidReading = -999;
 
 enum GridColumn { kPointColumn = 0, kDegreeColumn = 1, kLiftColumn = 2 };
-
-// The kind of the test's data, spec (3, 0).
-bool IsHandTest(const CamTest& test);
-bool IsElectronicsTest(const CamTest& test);
-bool IsUserEntered(const CamTest& test);
-// Degrees per row of a fixed step (0 for "User Entered").
-double DegreeStep(const CamTest& test);
-int WheelType(const CamTest& test);
 
 struct ColumnLimits {
   const char* name;

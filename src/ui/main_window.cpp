@@ -258,7 +258,7 @@ void MainWindow::BuildScreen() {
   camLayout->addWidget(camNumberBox_);
   connect(camNumberBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (binding_ || ctx_.run.fillingControls) return;
-    ctx_.test.SetSpec(3, 34, text.toStdString());
+    ctx_.test.SetSpec(kCamNumber, text.toStdString());
     ctx_.test.MarkChanged();
   });
   addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",

@@ -7,6 +7,7 @@
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/quick_summary.h"
+#include "model/test_facts.h"
 #include "model/unit_conversion.h"
 #include "support/temp_dir.h"
 
@@ -160,7 +161,7 @@ TEST(TestFile, MeasuredCopyAndQuotedPathRoundTrip) {
   ReadResult r = ReadTest(c.ctx, ReadMode::Named, Fixture("v32d_measured"));
   ASSERT_TRUE(r.Ok()) << r.message;
   const CamTest& t = c.ctx.test;
-  ASSERT_TRUE(t.HasMeasuredCopy());
+  ASSERT_TRUE(HasMeasuredCopy(t));
   EXPECT_EQ(t.lobes[0].measured[2].lift, ".460");
   EXPECT_EQ(t.lobes[1].measured[2].lift, ".310");
   EXPECT_EQ(t.lobes[0].Point(2).lift, ".450");
@@ -254,7 +255,7 @@ TEST(TestFile, OlderFileDoesNotInheritThePreviousTest) {
   ASSERT_TRUE(ReadTest(c.ctx, ReadMode::Named, Fixture("v20d")).Ok());
   const CamTest& t = c.ctx.test;
   EXPECT_EQ(t.specs.At(128), "");  // (7, 3) beyond the 61 specs of the old file
-  EXPECT_FALSE(t.HasMeasuredCopy());
+  EXPECT_FALSE(HasMeasuredCopy(t));
   EXPECT_EQ(t.lobes[0].measured[2].lift, "");
   EXPECT_EQ(t.lobes[0].summary[0], "");
   EXPECT_EQ(t.lobes[0].Point(3).lift, ".002");

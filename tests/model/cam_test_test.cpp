@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cam_test.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 namespace {
@@ -45,16 +46,16 @@ TEST(CamTest, LimitsOfTheRecord) {
   EXPECT_EQ(t.Lobe(0).SetPointCount(-2), 0);
   EXPECT_EQ(t.Lobe(0).Point(0).degree, "");
   t.lobes[1].name = "Exh 2";
-  EXPECT_FALSE(t.lobes[1].IsIntake());
+  EXPECT_EQ(KindOfLobe(t.lobes[1]), LobeKind::Exhaust);
   t.lobes[0].name = "Int 1";
-  EXPECT_TRUE(t.lobes[0].IsIntake());
+  EXPECT_EQ(KindOfLobe(t.lobes[0]), LobeKind::Intake);
   t.SetSpec(3, 4, "1.5");
   t.SetSpec(3, 14, "1.6");
-  EXPECT_EQ(t.KindSpec(t.lobes[0], 3, 4), "1.5");
-  EXPECT_EQ(t.KindSpec(t.lobes[1], 3, 4), "1.6");
-  EXPECT_FALSE(t.HasMeasuredCopy());
+  EXPECT_EQ(t.Spec(ForKind(kRockerRatio, KindOfLobe(t.lobes[0]))), "1.5");
+  EXPECT_EQ(t.Spec(ForKind(kRockerRatio, KindOfLobe(t.lobes[1]))), "1.6");
+  EXPECT_FALSE(HasMeasuredCopy(t));
   t.SetSpec(7, 3, "-555");
-  EXPECT_TRUE(t.HasMeasuredCopy());
+  EXPECT_TRUE(HasMeasuredCopy(t));
   EXPECT_STREQ(LobeSummary::Label(11), "Min Flat Dia");
   EXPECT_STREQ(LobeSummary::Label(13), "");
 }

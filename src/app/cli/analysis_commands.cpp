@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/make_output.h"
+#include "model/test_facts.h"
 #include "app/cli/cli.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
@@ -226,7 +227,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   Table table;
   table.push_back(o.titles);
   const bool compare = o.outputName.find("Compare") != std::string::npos;
-  const int wheelType = static_cast<int>(RoundHalfEven(s.ctx.test.SpecNumber(3, 23)));
+  const int wheelType = static_cast<int>(WheelTypeOf(s.ctx.test));
   for (int r = compare ? 1 : 0; r < o.rowCount; ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < o.columnCount; ++c) {

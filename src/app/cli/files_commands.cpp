@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/cli.h"
+#include "model/test_facts.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
@@ -36,7 +37,7 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
     nlohmann::ordered_json lobe;
     lobe["name"] = JsonText(l.name);
     lobe["points"] = Points(l.points, l.pointCount);
-    if (t.HasMeasuredCopy()) lobe["measured"] = Points(l.measured, l.pointCount);
+    if (HasMeasuredCopy(t)) lobe["measured"] = Points(l.measured, l.pointCount);
     nlohmann::ordered_json summary = nlohmann::ordered_json::array();
     for (const auto& s : l.summary.texts) summary.push_back(JsonText(s));
     lobe["summary"] = summary;
@@ -61,10 +62,10 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
   out << "Version:      " << VersionText(r.version) << "\n";
   out << "Test time:    " << t.testTime << "\n";
   out << "Test date:    " << t.testDate << "\n";
-  out << "Type of data: " << t.Spec(3, 0) << "\n";
+  out << "Type of data: " << t.Spec(kDataType) << "\n";
   out << "Lift unit:    " << (metric ? "millimetres" : "inches")
       << (r.conversion != UnitConversion::None ? " (converted on reading)" : "") << "\n";
-  out << "Lobes:        " << t.lobeCount << (t.HasMeasuredCopy() ? " (with measured copy)" : "") << "\n";
+  out << "Lobes:        " << t.lobeCount << (HasMeasuredCopy(t) ? " (with measured copy)" : "") << "\n";
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.lobes[static_cast<size_t>(i)];
     out << "  " << i << "  " << l.name << ": " << l.pointCount << " points";
@@ -75,8 +76,8 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
         out << "       " << (*LobeSummary::Label(k) ? LobeSummary::Label(k) : "Entry " + std::to_string(k)) << ": "
             << l.summary[k] << "\n";
   }
-  out << "Quick summary: lift " << t.Spec(2, 2) << ", duration " << t.Spec(2, 3) << " / lift " << t.Spec(2, 4)
-      << ", duration " << t.Spec(2, 5) << "\n";
+  out << "Quick summary: lift " << t.Spec(kQuickIntakeLift) << ", duration " << t.Spec(kQuickIntakeDuration) << " / lift " << t.Spec(kQuickExhaustLift)
+      << ", duration " << t.Spec(kQuickExhaustDuration) << "\n";
   out << "Comments:\n" << t.comments << (t.comments.empty() || t.comments.back() == '\n' ? "" : "\n");
   out << "Head path:    " << t.headPath << "\n";
   out << "Engine path:  " << t.enginePath << "\n";

@@ -1,4 +1,5 @@
 #include "app/wiring/standard_hooks.h"
+#include "model/test_facts.h"
 
 #include "analysis/make_output.h"
 #include "files/test_file.h"
@@ -16,7 +17,7 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
   if (l.pointCount <= 0) return {};
   LobeSummary kept = l.summary;
   bool changed = ctx.test.changed;
-  MakeOutput(ctx, l.IsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary, ctx.analysis.currentOutputName,
+  MakeOutput(ctx, IsIntakeName(l.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary, ctx.analysis.currentOutputName,
              lobe);
   LobeSummary computed = l.summary;
   l.summary = kept;

@@ -1,0 +1,67 @@
+// Named coordinates of the specs the program reads by meaning. A spec is
+// item `item` of menu `menu` of the SpecTable; code names a spec here once
+// and never writes the bare numbers.
+#pragma once
+
+namespace lobrix {
+
+struct SpecId {
+  int menu = 0;
+  int item = 0;
+  // The exhaust twin of a per-kind spec (intake item n, exhaust item n + 10).
+  constexpr SpecId Exhaust() const { return {menu, item + 10}; }
+  constexpr bool operator==(const SpecId&) const = default;
+};
+
+// Menu 2: single items of the report options; 2 to 5 the quick summary.
+inline constexpr SpecId kQuickIntakeLift{2, 2};
+inline constexpr SpecId kQuickIntakeDuration{2, 3};
+inline constexpr SpecId kQuickExhaustLift{2, 4};
+inline constexpr SpecId kQuickExhaustDuration{2, 5};
+
+// Menu 3: Test/Cam setup.
+inline constexpr SpecId kDataType{3, 0};         // list: see DataType
+inline constexpr SpecId kDegreeStep{3, 1};       // list: 2 .. 20 degrees, 9 "User Entered"
+inline constexpr SpecId kLifterType{3, 2};       // list: below 4 hydraulic, 4 and up solid
+inline constexpr SpecId kHandCylinder{3, 3};     // list: cylinder of a hand test, index + 1
+inline constexpr SpecId kRockerRatio{3, 4};      // per kind
+inline constexpr SpecId kValveLash{3, 5};        // per kind
+inline constexpr SpecId kCenterline{3, 6};       // per kind: intake ATDC, exhaust BTDC
+inline constexpr SpecId kMaxLift{3, 10};         // per kind
+inline constexpr SpecId kAdvance{3, 13};         // "4.0 Advance"
+inline constexpr SpecId kWheelType{3, 23};       // list: see WheelType
+inline constexpr SpecId kSmoothing{3, 28};       // list: 0 normal, 1 six-point fit, 2 none
+// First file degree of a cam-file lobe, intake and exhaust.
+inline constexpr SpecId kCamFileFirstDegree{3, 31};
+inline constexpr SpecId kCamFileFirstDegreeExhaust{3, 32};
+inline constexpr SpecId kOperator{3, 33};
+inline constexpr SpecId kCamNumber{3, 34};
+inline constexpr SpecId kTdcMethod{3, 35};
+inline constexpr SpecId kCamDesign{3, 38};
+inline constexpr SpecId kUnitMarker{3, 39};      // "1" inches, "5001" millimetres
+
+// Menu 5: electronics link and recording.
+inline constexpr SpecId kEzEntry{5, 7};          // 1: EZ data entry in use
+
+// Menu 6: cam tester specs.
+inline constexpr SpecId kEncoderPlace{6, 1};     // "~~1" crank, "~~2" other
+
+// Menu 7: test information.
+inline constexpr SpecId kCylindersToTest{7, 1};  // list: 0 "All", else that many
+inline constexpr SpecId kGrind{7, 2};
+inline constexpr SpecId kMeasuredCopy{7, 3};     // "-555": the test carries a measured copy
+
+// Menu 8: cam layout.
+inline constexpr SpecId kLayoutCylinders{8, 0};  // list: cylinders - 1
+inline constexpr SpecId kLayoutArrangement{8, 1};
+inline constexpr SpecId kIntakesPerCylinder{8, 2};
+inline constexpr SpecId kExhaustsPerCylinder{8, 3};
+inline constexpr SpecId kLayoutText{8, 8};       // "F-J-I1-E1-J-..." along the shaft
+inline constexpr SpecId kEncoderAtRear{8, 10};   // 1: the encoder is at the rear end
+
+// Menu 10: lifter and virtual follower.
+inline constexpr SpecId kFollowerType{10, 1};    // above 1: lift simulated by the virtual follower
+
+inline constexpr const char* kMeasuredCopyMarker = "-555";
+
+}  // namespace lobrix

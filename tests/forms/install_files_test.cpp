@@ -71,7 +71,7 @@ TEST(InstallFiles, ListsHoldTheMeaningsTheProgramUses) {
 
   // Estimated duration: entry i stands for 150 + 10 i degrees.
   auto durations = Entries(1, 3);
-  for (size_t i = 0; i < durations.size(); ++i) EXPECT_EQ(ParseLeadingNumber(durations[i]), 150.0 + 10.0 * i);
+  for (size_t i = 0; i < durations.size(); ++i) EXPECT_EQ(ParseLeadingNumber(durations[i]), 150.0 + 10.0 * static_cast<double>(i));
 
   // The wheel types are the same list in both screens.
   EXPECT_EQ(Entries(1, 4), Entries(3, 23));

@@ -1,5 +1,9 @@
 // lobrix-cli summary and report: MakeOutput in batch mode.
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <sstream>
+#include <thread>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -81,6 +85,60 @@ bool ReadOne(Session& s, const std::string& file, std::ostream& err) {
   return true;
 }
 
+// The name the summary's analyses run under: it concerns both lobe kinds, so
+// a lobe that cannot be analysed (a blank lift in the middle) says why.
+constexpr const char* kSummaryOutputName = "Int & Exh Lobe Summary";
+
+// Every lobe in lobe-summary mode, as the main screen and recording do;
+// returns the lobes whose analysis failed.
+std::vector<int> SummarizeLobes(AppContext& ctx) {
+  std::vector<int> failed;
+  for (int i = 0; i < ctx.test.lobeCount; ++i) {
+    const LobeData& lobe = ctx.test.Lobe(i);
+    if (lobe.pointCount <= 0) continue;
+    OutputMode mode = IsIntakeName(lobe.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
+    if (MakeOutput(ctx, mode, ctx.analysis.currentOutputName, i).failed) failed.push_back(i);
+  }
+  return failed;
+}
+
+// One file of a summary: its rows and what it said, kept apart so that
+// files summarised side by side print in argument order.
+struct FileSummary {
+  std::vector<std::string> titles;
+  Table rows;
+  std::string messages;
+  int status = 0;
+};
+
+FileSummary SummarizeFile(const ProgramFolder& folder, const Preferences& prefs, const std::string& file,
+                          bool withFileColumn) {
+  FileSummary result;
+  std::ostringstream err;
+  Session s(folder, err, prefs);
+  if (!ReadOne(s, file, err)) {
+    result.status = 2;
+  } else {
+    s.ctx.analysis.currentOutputName = kSummaryOutputName;
+    std::vector<int> failed = SummarizeLobes(s.ctx);
+    for (int lobe : failed) {
+      err << "lobrix-cli: " << file << ": lobe " << s.ctx.test.Lobe(lobe).name << " could not be analysed\n";
+      result.status = 3;
+    }
+    OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, "Compare Lobes", 0);
+    result.titles = o.titles;
+    if (withFileColumn) result.titles.insert(result.titles.begin(), "File");
+    for (int r = 1; r < o.rowCount; ++r) {
+      std::vector<std::string> row;
+      if (withFileColumn) row.push_back(file);
+      for (int c = 0; c < o.columnCount; ++c) row.push_back(o.Cell(c, r));
+      result.rows.push_back(std::move(row));
+    }
+  }
+  result.messages = err.str();
+  return result;
+}
+
 int Summary(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   static const char* kUsage = "usage: lobrix-cli summary FILE... [--csv|--json]\n";
   Format format = Format::Text;
@@ -102,68 +160,82 @@ int Summary(const ProgramFolder& folder, const std::vector<std::string>& args, s
     return 1;
   }
   const bool several = files.size() > 1;
+  Preferences prefs;
+  ReadPreferences(folder, prefs);
+
+  // Files are summarised on every core, each worker taking the next file;
+  // the results are printed in argument order.
+  std::vector<FileSummary> results(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) results[i] = SummarizeFile(folder, prefs, files[i], several);
+  };
+  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  workers = static_cast<unsigned>(std::min<size_t>(workers, files.size()));
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+
   Table table;
   int status = 0;
-  for (const auto& file : files) {
-    Session s(folder, err);
-    if (!ReadOne(s, file, err)) {
-      status = 2;
-      continue;
-    }
-    // Every lobe in lobe-summary mode, as the main screen and recording do.
-    SummarizeAllLobes(s.ctx);
-    OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, "Compare Lobes", 0);
-    if (table.empty()) {
-      std::vector<std::string> titles = o.titles;
-      if (several) titles.insert(titles.begin(), "File");
-      table.push_back(titles);
-    }
-    for (int r = 1; r < o.rowCount; ++r) {
-      std::vector<std::string> row;
-      if (several) row.push_back(file);
-      for (int c = 0; c < o.columnCount; ++c) row.push_back(o.Cell(c, r));
-      table.push_back(row);
-    }
+  for (auto& r : results) {
+    err << r.messages;
+    status = std::max(status, r.status);
+    if (table.empty() && !r.titles.empty()) table.push_back(r.titles);
+    for (auto& row : r.rows) table.push_back(std::move(row));
   }
   if (!table.empty()) PrintTable(table, format, out);
   return status;
 }
 
-bool SetChoice(OutputChoices& ch, bool& camCard, const std::string& key, const std::string& value) {
-  if (!StartsWithNumber(value)) return false;
-  int v = static_cast<int>(RoundHalfEven(ParseLeadingNumber(value)));
-  struct Item {
-    const char* key;
-    int* field;
-  };
-  const Item items[] = {
-      {"lift", &ch.reportInclude[0]},
-      {"velocity", &ch.reportInclude[1]},
-      {"acceleration", &ch.reportInclude[2]},
-      {"jerk", &ch.reportInclude[3]},
-      {"trueUnits", &ch.reportTrueUnits},
-      {"rowStep", &ch.reportRowStep},
-      {"degreeLabels", &ch.reportDegreeLabels},
-      {"smoothing", &ch.reportSmoothing},
-      {"derivativeSmoothing", &ch.reportDerivativeSmoothing},
-      {"camFileNotSmoothed", &ch.camFileNotSmoothed},
-  };
-  for (const auto& it : items) {
-    if (key == it.key) {
-      *it.field = v;
-      return true;
-    }
-  }
-  if (key == "writingCamFile") {
-    ch.writingCamFile = v != 0;
-  } else if (key == "comparison") {
-    ch.comparisonOn = v != 0;
-  } else if (key == "camCard") {
-    camCard = v != 0;
-  } else {
-    return false;
-  }
-  return true;
+// A report name MakeOutput makes a table for: a comparison, the raw
+// readings, or a table of the intake or exhaust lobe.
+bool IsKnownReport(const std::string& name) {
+  for (const char* word : {"Compare", "Raw", "Int", "Exh"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// A --choice of the report: its menu entry index, a whole number within the
+// entries the menu offers.
+struct ChoiceItem {
+  const char* key;
+  int maxIndex;
+};
+constexpr ChoiceItem kChoices[] = {
+    {"lift", 1},       {"velocity", 1},           {"acceleration", 1},          {"jerk", 1},
+    {"trueUnits", 1},  {"rowStep", 5},            {"degreeLabels", 1},          {"smoothing", 1},
+    {"derivativeSmoothing", 10},                  {"camFileNotSmoothed", 1},    {"writingCamFile", 1},
+    {"comparison", 1}, {"camCard", 1},
+};
+
+// Empty when the choice was set, else the message.
+std::string SetChoice(OutputChoices& ch, bool& camCard, const std::string& key, const std::string& value) {
+  const ChoiceItem* item = nullptr;
+  for (const auto& c : kChoices)
+    if (key == c.key) item = &c;
+  if (!item) return "unknown choice \"" + key + "\"";
+  std::string text = Trim(value);
+  double number = ParseLeadingNumber(text);
+  const bool whole = StartsWithNumber(text) && ShortNumber(number) == text && number == std::floor(number);
+  if (!whole || number < 0 || number > item->maxIndex)
+    return "choice \"" + key + "=" + value + "\" must be a whole number from 0 to " + std::to_string(item->maxIndex);
+  const int v = static_cast<int>(number);
+  if (key == "lift") ch.reportInclude[0] = v;
+  else if (key == "velocity") ch.reportInclude[1] = v;
+  else if (key == "acceleration") ch.reportInclude[2] = v;
+  else if (key == "jerk") ch.reportInclude[3] = v;
+  else if (key == "trueUnits") ch.reportTrueUnits = v;
+  else if (key == "rowStep") ch.reportRowStep = v;
+  else if (key == "degreeLabels") ch.reportDegreeLabels = v;
+  else if (key == "smoothing") ch.reportSmoothing = v;
+  else if (key == "derivativeSmoothing") ch.reportDerivativeSmoothing = v;
+  else if (key == "camFileNotSmoothed") ch.camFileNotSmoothed = v;
+  else if (key == "writingCamFile") ch.writingCamFile = v != 0;
+  else if (key == "comparison") ch.comparisonOn = v != 0;
+  else if (key == "camCard") camCard = v != 0;
+  return {};
 }
 
 int Report(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -192,7 +264,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
       if (!next(name)) return err << kUsage, 1;
     } else if (a == "--lobe") {
       if (!next(v) || !StartsWithNumber(v)) return err << kUsage, 1;
-      lobe = static_cast<int>(ParseLeadingNumber(v));
+      lobe = NarrowToInt(FloorInt(ParseLeadingNumber(v)));
     } else if (a == "--choice") {
       size_t eq = 0;
       if (!next(v) || (eq = v.find('=')) == std::string::npos) return err << kUsage, 1;
@@ -210,9 +282,11 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   }
   Session s(folder, err);
   bool camCard = false;
+  int status = 0;
   for (const auto& [k, v] : choices) {
-    if (!SetChoice(s.ctx.analysis.choices, camCard, k, v)) {
-      err << "lobrix-cli: unknown choice or value \"" << k << "=" << v << "\"\n" << kUsage;
+    std::string problem = SetChoice(s.ctx.analysis.choices, camCard, k, v);
+    if (!problem.empty()) {
+      err << "lobrix-cli: " << problem << "\n" << kUsage;
       return 1;
     }
   }
@@ -221,8 +295,19 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
     err << "lobrix-cli: the test has lobes 0 to " << s.ctx.test.lobeCount - 1 << "\n";
     return 1;
   }
-  if (name.find("Compare") != std::string::npos) SummarizeAllLobes(s.ctx);
+  if (!IsKnownReport(name)) {
+    err << "lobrix-cli: no report is called \"" << name << "\"\n";
+    return 1;
+  }
+  if (name.find("Compare") != std::string::npos) {
+    s.ctx.analysis.currentOutputName = kSummaryOutputName;
+    SummarizeLobes(s.ctx);
+  }
   OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, name, lobe, camCard);
+  if (o.failed) {
+    err << "lobrix-cli: " << file << ": the lobe could not be analysed\n";
+    status = 3;
+  }
 
   Table table;
   table.push_back(o.titles);
@@ -241,7 +326,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
     table.push_back(row);
   }
   PrintTable(table, format, out);
-  return 0;
+  return status;
 }
 
 const Register kSummary{

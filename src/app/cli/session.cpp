@@ -87,4 +87,9 @@ Session::Session(const ProgramFolder& folder, std::ostream& err) : dialogs(err),
   ReadPreferences(folder, ctx.prefs);
 }
 
+Session::Session(const ProgramFolder& folder, std::ostream& err, const Preferences& prefs)
+    : dialogs(err), ctx(folder, dialogs, clock) {
+  ctx.prefs = prefs;
+}
+
 }  // namespace lobrix::cli

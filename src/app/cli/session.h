@@ -34,7 +34,10 @@ class StreamDialogs : public Dialogs {
 std::string JsonText(const std::string& text);
 
 struct Session {
+  // Preferences read from the program folder, or the ones given (read once
+  // for a batch of tests).
   Session(const ProgramFolder& folder, std::ostream& err);
+  Session(const ProgramFolder& folder, std::ostream& err, const Preferences& prefs);
   StreamDialogs dialogs;
   SystemClock clock;
   AppContext ctx;

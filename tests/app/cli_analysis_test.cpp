@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis_fixture.h"
+#include "analysis/analysis_fixture.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
@@ -130,6 +130,71 @@ TEST(CliReport, DurationAndCamDataReports) {
   EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--choice", "bogus=1"}).status,
             1);
   EXPECT_EQ(RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--lobe", "7"}).status, 1);
+}
+
+TEST(CliSummary, ManyFilesPrintInArgumentOrder) {
+  TempDir home;
+  std::vector<std::string> args = {"summary"};
+  const char* names[] = {"SBC-HAND", "SBC-V8", "SBC-HAND", "SBC-V8", "SBC-HAND"};
+  for (const char* n : names) args.push_back(kExamples + n);
+  CliRun r = RunCli(home, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = Columns(r.out);
+  ASSERT_EQ(rows.size(), 1u + 2 + 16 + 2 + 16 + 2);
+  size_t row = 1;
+  for (const char* n : names) {
+    size_t lobes = std::string(n) == "SBC-HAND" ? 2 : 16;
+    for (size_t k = 0; k < lobes; ++k, ++row) EXPECT_EQ(rows[row][0], kExamples + n) << "row " << row;
+  }
+}
+
+TEST(CliErrors, BadInputEndsWithItsMessageAndAStatus) {
+  TempDir home;
+  AnalysisFixture f;
+  f.ctx.test.SetSpec(3, 0, "0");
+  f.Fill(0, 320, 4, 76, CosLobe(0.42, 335, 270));
+  f.Fill(1, 96, 4, 76, CosLobe(0.42, 111, 270));
+  f.ctx.test.Lobe(0).Point(30).lift = "";  // a blank lift in the middle of the intake lobe
+  std::string blank = home.Path("blank.qvx");
+  ASSERT_TRUE(WriteTest(f.ctx, WriteTarget::SaveAs, blank).ok);
+  const std::string hand = kExamples + "SBC-HAND";
+
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // a line standard error must hold
+  };
+  const Case cases[] = {
+      {"blank lift, summary", {"summary", blank}, 3, "One or more Lift Entries are blank for the Intake Lobe."},
+      {"blank lift, summary names the lobe", {"summary", blank}, 3, "lobe Intake #1 could not be analysed"},
+      {"blank lift, report", {"report", blank, "--output", "Int Cam Data"}, 3, "the lobe could not be analysed"},
+      {"unknown report", {"report", hand, "--output", "Lobe Thing"}, 1, "no report is called \"Lobe Thing\""},
+      {"huge smoothing",
+       {"report", hand, "--output", "Int Cam Data", "--choice", "derivativeSmoothing=1e9"},
+       1,
+       "choice \"derivativeSmoothing=1e9\" must be a whole number from 0 to 10"},
+      {"negative smoothing",
+       {"report", hand, "--output", "Int Cam Data", "--choice", "derivativeSmoothing=-2"},
+       1,
+       "must be a whole number from 0 to 10"},
+      {"fractional row step", {"report", hand, "--output", "Int Cam Data", "--choice", "rowStep=2.5"}, 1,
+       "choice \"rowStep=2.5\" must be a whole number from 0 to 5"},
+      {"text value", {"report", hand, "--output", "Int Cam Data", "--choice", "jerk=yes"}, 1,
+       "must be a whole number from 0 to 1"},
+      {"unknown choice", {"report", hand, "--output", "Int Cam Data", "--choice", "bogus=1"}, 1,
+       "unknown choice \"bogus\""},
+      {"huge lobe", {"report", hand, "--output", "Int Cam Data", "--lobe", "1e300"}, 1, "the test has lobes 0 to 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CliRun r = RunCli(home, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  // The largest derivative smoothing the menu offers is taken.
+  EXPECT_EQ(RunCli(home, {"report", hand, "--output", "Int Cam Data", "--choice", "derivativeSmoothing=10"}).status,
+            0);
 }
 
 }  // namespace lobrix::testing

@@ -110,6 +110,33 @@ TEST(Layers, TableHasNoCycle) {
     if (state[layer] == 0) ASSERT_TRUE(visit(layer)) << "cycle through " << cycle;
 }
 
+// Spec coordinates are named once in model/spec_ids.h; elsewhere in src/ a
+// spec is reached through its name, never as (menu, item) numbers.
+std::vector<std::string> BareSpecCoordinates(const fs::path& root) {
+  static const std::regex kBare(
+      R"re(\b(Spec|SpecNumber|SetSpec|IsBlankSpec|Value|SetValue|Number|IsBlank)\(\s*\d+\s*,\s*\d+\s*[,)])re");
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    auto ext = entry.path().extension();
+    if (ext != ".h" && ext != ".cpp") continue;
+    std::string relative = fs::relative(entry.path(), root).generic_string();
+    if (relative == "model/spec_ids.h") continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number)
+      if (std::regex_search(text, kBare)) found.push_back(relative + ":" + std::to_string(number) + ": " + text);
+  }
+  return found;
+}
+
+TEST(Layers, SpecCoordinatesAreNamed) {
+  std::vector<std::string> found = BareSpecCoordinates(kSource);
+  std::string all;
+  for (const auto& f : found) all += f + "\n";
+  EXPECT_TRUE(found.empty()) << "use a name from model/spec_ids.h:\n" << all;
+}
+
 TEST(Layers, AnUpwardIncludeIsReportedWithFileAndLine) {
   fs::path root = fs::temp_directory_path() / ("lobrix_layers_" + std::to_string(::getpid()));
   fs::create_directories(root / "model");

@@ -50,20 +50,24 @@ TEST(DeriveAtIndex, EndsAndBlend) {
   EXPECT_EQ(near.halfWidth, 2);
   EXPECT_NEAR(near.velocity, 1000 * (r.At(6) - r.At(0)) / 8, 1e-9);
 
-  // startDeg 101: e0 = 100, blend .5, row 1 (degree 102) is the mean of
-  // series indices 0 and 1.
-  double startDeg = 101;
-  double e0 = 2 * FloorInt(startDeg / 2);
-  double blend = (e0 + 2 - startDeg) / 2;
-  EXPECT_DOUBLE_EQ(e0, 100);
-  EXPECT_DOUBLE_EQ(blend, 0.5);
+  // startDeg 101: the rows start at 100 with blend .5, so row 1 (degree
+  // 102) is the mean of series indices 0 and 1.
   LobeResults s;
+  s.startDeg = 101;
+  s.spanDeg = 4;
   s.lift[0] = 0.2;
   s.lift[1] = 0.3;
   s.lift[2] = 0.5;
-  DerivativeState bs;
-  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 0, 1, 1, 0, blend, bs).value, 0);
-  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 1, 1, 1, 0, blend, bs).value, 0.25);
+  RowRequest request;
+  request.maxRows = 10;
+  auto rows = DeriveRows(s, request);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->firstDegree, 100);
+  EXPECT_EQ(rows->Rows(), 3);
+  EXPECT_DOUBLE_EQ(rows->Degree(1), 102);
+  EXPECT_DOUBLE_EQ(rows->lift[0], 0);
+  EXPECT_DOUBLE_EQ(rows->lift[1], 0.25);
+  EXPECT_DOUBLE_EQ(rows->lift[2], 0.4);
 }
 
 TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
@@ -86,7 +90,7 @@ TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
     r.spanDeg = 80;
     r.lift[static_cast<size_t>(c.j)] = 0.049;
     LobeSummary s;
-    bool high = SummarizeLobe(r, s, 0, 30, false);
+    bool high = SummarizeLobe(r, s, 0, 30, LiftUnit::Inches);
     EXPECT_EQ(s[LobeSummary::OpenAccel], c.open) << c.j;
     EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose) << c.j;
     EXPECT_EQ(s[LobeSummary::CloseAccel], c.close) << c.j;
@@ -100,10 +104,10 @@ TEST(SummarizeLobe, SmoothLobeIsNotFlagged) {
   for (int i = 0; i < 200; ++i) r.lift[static_cast<size_t>(i)] = CosLobe(0.4, 20, 300)(2 * i);
   r.spanDeg = 398;
   LobeSummary s;
-  EXPECT_FALSE(SummarizeLobe(r, s, 0, 199, false));
+  EXPECT_FALSE(SummarizeLobe(r, s, 0, 199, LiftUnit::Inches));
   EXPECT_EQ(s[LobeSummary::NoseAccel], "-.348");
   LobeSummary mm;
-  SummarizeLobe(r, mm, 0, 199, true);
+  SummarizeLobe(r, mm, 0, 199, LiftUnit::Millimetres);
   EXPECT_EQ(mm[LobeSummary::MinFlatDia], ".95");
 }
 

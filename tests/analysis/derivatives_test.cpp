@@ -15,11 +15,12 @@ TEST(DeriveAtIndex, ParabolaGivesExactVelocityAndAcceleration) {
   r.spanDeg = 240;
   for (int q : {1, 4, 7, 10}) {
     for (int s : {30, 55, 90}) {
+      SCOPED_TRACE("q " + std::to_string(q) + ", row " + std::to_string(s));
       DerivativeState st;
       Derived d = DeriveAtIndex(r, 120, s, q, 1, 0, 1, st);
       EXPECT_NEAR(d.value, r.At(s), 1e-12);
-      EXPECT_NEAR(d.velocity, 1000 * 2 * k * (s - 20), 1e-9) << q << " " << s;
-      EXPECT_NEAR(d.acceleration, 1000 * 2 * k, 1e-9) << q << " " << s;
+      EXPECT_NEAR(d.velocity, 1000 * 2 * k * (s - 20), 1e-9);
+      EXPECT_NEAR(d.acceleration, 1000 * 2 * k, 1e-9);
       EXPECT_EQ(d.halfWidth, q);
     }
   }
@@ -70,6 +71,28 @@ TEST(DeriveAtIndex, EndsAndBlend) {
   EXPECT_DOUBLE_EQ(rows->lift[2], 0.4);
 }
 
+TEST(SmoothJerk, EndsZeroedThenTwoThreePointPasses) {
+  // 7, 3, 6, 9, 3: the ends become 0. Pass one over rows 1..3 works in
+  // place: .33333 (0 + 3 + 6) = 2.99997, .33333 (2.99997 + 6 + 9) =
+  // 5.99993, .33333 (5.99993 + 9 + 0) = 4.9999267. Pass two over rows 1..2:
+  // .33333 (0 + 2.99997 + 5.99993) = 2.9999367, .33333 (2.9999367 + 5.99993
+  // + 4.9999267) = 4.6665511; row 3 keeps its first-pass value.
+  std::vector<double> jerk = {7, 3, 6, 9, 3};
+  SmoothJerk(jerk);
+  const std::vector<double> expected = {0, 2.999936667033, 4.666551112044, 4.999926666933, 0};
+  for (size_t s = 0; s < jerk.size(); ++s) {
+    SCOPED_TRACE("row " + std::to_string(s));
+    EXPECT_NEAR(jerk[s], expected[s], 1e-11);
+  }
+
+  std::vector<double> one = {4};
+  SmoothJerk(one);
+  EXPECT_EQ(one, std::vector<double>{0});
+  std::vector<double> none;
+  SmoothJerk(none);  // nothing to smooth, nothing touched
+  EXPECT_TRUE(none.empty());
+}
+
 TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
   // A single raised index j gives +1 acceleration at rows j - 7 and j + 7
   // and -2 at row j (x 1000 units, q = 7).
@@ -86,15 +109,16 @@ TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
       {14, "1.000", "-2.000", "1.000"},  // row 21 opens the closing ramp
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE("raised index " + std::to_string(c.j));
     LobeResults r;
     r.spanDeg = 80;
     r.lift[static_cast<size_t>(c.j)] = 0.049;
     LobeSummary s;
     bool high = SummarizeLobe(r, s, 0, 30, LiftUnit::Inches);
-    EXPECT_EQ(s[LobeSummary::OpenAccel], c.open) << c.j;
-    EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose) << c.j;
-    EXPECT_EQ(s[LobeSummary::CloseAccel], c.close) << c.j;
-    EXPECT_EQ(s[LobeSummary::MinFlatDia], ".401") << c.j;  // 3.5 x .001 / .008726
+    EXPECT_EQ(s[LobeSummary::OpenAccel], c.open);
+    EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose);
+    EXPECT_EQ(s[LobeSummary::CloseAccel], c.close);
+    EXPECT_EQ(s[LobeSummary::MinFlatDia], ".401");  // 3.5 x .001 / .008726
     EXPECT_TRUE(high);
   }
 }

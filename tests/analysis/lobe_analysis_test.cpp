@@ -73,6 +73,7 @@ TEST(AnalyzeLobe, StraightFlankLobeThroughTheRawRouteGivesExactEvents) {
   AnalysisOptions opt;
   opt.allowNotSmoothingManual = true;
   for (HeightScope scope : {HeightScope::AllHeights, HeightScope::StandardOnly}) {
+    SCOPED_TRACE(scope == HeightScope::AllHeights ? "all heights" : "standard height only");
     LobeResults r = AnalyzeLobe(
         t, f.dialogs, Request(0, LobeKind::Intake, scope, ExtraSmoothing::Off, DataMessages::Shown, Heights(t), opt));
     ASSERT_FALSE(r.failed);
@@ -163,12 +164,17 @@ TEST(AnalyzeLobe, OutOfLinePointsAreListed) {
   CamTest& t = f.ctx.test;
   f.Fill(0, 320, 4, 75, CosLobe(0.42, 330, 270));
   t.lobes[0].Point(30).lift = "0.3900";  // a bump
+  // The last point lies .04 off the base circle: far outside the tolerance
+  // of a 4-degree step (.0017), but the last point is never listed.
+  t.lobes[0].Point(75).lift = "0.0400";
   LobeResults r = AnalyzeLobe(t, f.dialogs,
                               Request(0, LobeKind::Intake, HeightScope::AllHeights, ExtraSmoothing::On,
                                       DataMessages::Shown, Heights(t), AnalysisOptions{}));
   EXPECT_NE(std::find(r.outOfLine.begin(), r.outOfLine.end(), 30), r.outOfLine.end());
-  // No point is listed twice in a row, and the last point never.
+  EXPECT_EQ(std::find(r.outOfLine.begin(), r.outOfLine.end(), 75), r.outOfLine.end());
+  // No point is listed twice in a row.
   for (size_t i = 1; i < r.outOfLine.size(); ++i) {
+    SCOPED_TRACE("slot " + std::to_string(i));
     if (r.outOfLine[i] != 0) {
       EXPECT_NE(r.outOfLine[i], r.outOfLine[i - 1]);
     }
@@ -370,6 +376,88 @@ TEST(AnalyzeLobe, ArithmeticFaultsAreShownAtMostFourTimes) {
   MakeOutput(f.ctx, OutputMode::IntakeSummary, "", 0);
   OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Cam Data", 0);
   EXPECT_GT(out.rowCount, 0);
+}
+
+}  // namespace lobrix::testing
+
+namespace lobrix::testing {
+
+TEST(AnalyzeLobe, NothingIsWrittenPastTheLastPoint) {
+  // Each route reads a copy of the last point after it; the copy stays in
+  // the analysis and the lobe keeps exactly its points.
+  struct Case {
+    const char* label;
+    const char* dataType;
+    const char* smoothing;
+    bool allowNotSmoothing;
+  };
+  const Case cases[] = {
+      {"created from specs", "1", "0", false},   {"recorded", "14", "0", false},
+      {"by hand, smoothed", "0", "0", false},    {"by hand, six-point fit", "0", "1", true},
+      {"by hand, not smoothed", "0", "2", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnalysisFixture f;
+    CamTest& t = f.ctx.test;
+    t.SetSpec(3, 0, c.dataType);
+    t.SetSpec(3, 28, c.smoothing);
+    f.Fill(0, 320, 4, 75, CosLobe(0.42, 330, 270));
+    const LobeData before = t.lobes[0];
+    AnalysisOptions options;
+    options.allowNotSmoothingManual = c.allowNotSmoothing;
+    LobeResults r = AnalyzeLobe(t, f.dialogs,
+                                Request(0, LobeKind::Intake, HeightScope::AllHeights, ExtraSmoothing::On,
+                                        DataMessages::Shown, Heights(t), options));
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(t.lobes[0].pointCount, 75);
+    EXPECT_TRUE(t.lobes[0].points == before.points);
+  }
+}
+
+TEST(AnalyzeLobe, NinePointCenterlineKeepsItsSampleStepAndReadsZeroPastTheSeries) {
+  // Lobes created from specs (the series is the points, from wheel degree
+  // 0) with a flat top of .300 over 19 indices and flanks falling .010 per
+  // index: the top zone gives the sample step nearest(18 / 9 + 1) = 3 and
+  // the middle index; the nine samples lie 3 indices apart around it,
+  // wherever they fall.
+  struct Case {
+    const char* label;
+    int count;     // points; the series holds them and the copy of the last
+    int topFirst;  // first and last series index of the flat top
+    int topLast;
+    int middle;
+    std::array<double, 9> samples;
+  };
+  const Case cases[] = {
+      // Samples at 17 .. 41: symmetric, the vertex is the middle.
+      {"top inside the series", 60, 20, 38, 29, {0.27, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.27}},
+      // Samples at 18 .. 42: index 42 lies past the copy at 40 and reads 0.
+      {"top at the end", 40, 21, 39, 30, {0.27, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0}},
+      // Samples at -2 .. 22: index -2 lies before the series and reads 0.
+      {"top at the start", 60, 1, 19, 10, {0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.27}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnalysisFixture f;
+    CamTest& t = f.ctx.test;
+    t.SetSpec(3, 0, "1");
+    f.Fill(0, 0, 2, c.count, [&](double d) {
+      const int index = static_cast<int>(std::lround(d / 2));
+      const int outside = std::max({c.topFirst - index, index - c.topLast, 0});
+      return std::max(0.0, 0.3 - 0.01 * outside);
+    });
+    AnalysisOptions options;
+    options.centerlineMethod = CenterlineMethod::NinePoint;
+    LobeResults r = AnalyzeLobe(t, f.dialogs,
+                                Request(0, LobeKind::Intake, HeightScope::AllHeights, ExtraSmoothing::Off,
+                                        DataMessages::Shown, Heights(t), options));
+    std::array<double, 9> x = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ParabolaFit fit = FitParabola(x, c.samples);
+    const double vertex = -fit.b / (2 * fit.c);
+    EXPECT_NEAR(r.centerline, 2 * (c.middle + (vertex - 5) * 3), 1e-9);
+    EXPECT_TRUE(f.dialogs.Transcript().empty());
+  }
 }
 
 }  // namespace lobrix::testing

@@ -201,7 +201,8 @@ void FindFirstLastPointGraphMarkers(double maxLift, LobeData& lobe, Dialogs& dia
   (void)dialogs;  // every step here is guarded; no fault is left to report
   const int count = lobe.pointCount;
   const double m = maxLift;
-  auto lift = [&](int i) { return ParseLeadingNumber(lobe.Point(i).lift); };
+  // Readings past the last point (the flat check near the end) read 0.
+  auto lift = [&](int i) { return i >= 1 && i <= count ? ParseLeadingNumber(lobe.Point(i).lift) : 0.0; };
   auto flatAfter = [&](int j, double sign) {
     for (int d = 1; d <= 4; ++d)
       if (sign * (lift(j + d) - lift(j)) > 0.001 * m) return false;

@@ -241,6 +241,7 @@ class PointTable {
 
 enum class HandInterpolation { Raw, Smoothed };
 enum class Outcome { Done, Failed };
+enum class TopOfLobe { Found, NearTheStart };
 
 // Vertex of the parabola through nine samples `step` indices apart around
 // series index `middle`, as a wheel degree. Samples past the values built
@@ -284,7 +285,7 @@ class LobeAnalyzer {
       if (SettleHandPoints(maxStep) == Outcome::Failed) return Fail();
       BuildHandSeries(maxStep);
     }
-    if (FindCenterline() == Outcome::Done && request_.extraSmoothing == ExtraSmoothing::On) SmoothSeries();
+    if (FindCenterline() == TopOfLobe::Found && request_.extraSmoothing == ExtraSmoothing::On) SmoothSeries();
     CloseOpenHeights();
     return results_;
   }
@@ -462,7 +463,7 @@ class LobeAnalyzer {
   // The top of the lobe (the values within .003 of the maximum) and the
   // centerline. A top too close to the start leaves the centerline at the
   // start and the maximum lift 0, and the series as it is.
-  Outcome FindCenterline() {
+  TopOfLobe FindCenterline() {
     LobeResults& r = results_;
     const int lastIndex = NarrowToInt(RoundHalfEven(r.spanDeg / 2.0 - 1));
     int first = 0;
@@ -479,7 +480,7 @@ class LobeAnalyzer {
     if (middle < 4) {
       r.centerline = r.startDeg;
       r.maxLift = 0;
-      return Outcome::Failed;
+      return TopOfLobe::NearTheStart;
     }
     const int sampleStep = NarrowToInt(RoundHalfEven((last - first) / 9.0 + 1));
     r.centerline = NinePointCenterline(r, middle, sampleStep);
@@ -494,7 +495,7 @@ class LobeAnalyzer {
       // Without both 85 % crossings the nine-point centerline stands.
       if (!Absent(open) && !Absent(close)) r.centerline = r.startDeg + open + close;
     }
-    return Outcome::Done;
+    return TopOfLobe::Found;
   }
 
   // 16-point pass over the values above the event window's floor, in

@@ -17,14 +17,23 @@ void HandLobe(AnalysisFixture& f) {
   f.Fill(1, 96, 4, 90, CosLobe(0.42, 111, 270));
 }
 
+lobrix::LobeAnalysisRequest Request(const AnalysisFixture& f, lobrix::ExtraSmoothing extra) {
+  lobrix::LobeAnalysisRequest request;
+  request.lobeIndex = 0;
+  request.kind = lobrix::LobeKind::Intake;
+  request.scope = lobrix::HeightScope::AllHeights;
+  request.extraSmoothing = extra;
+  request.heights =
+      lobrix::BuildCheckingHeights(f.ctx.test, nullptr, lobrix::LiftUnit::Inches, lobrix::HeightSet::Standard);
+  return request;
+}
+
 void BM_AnalyzeLobe_Hand90Smoothed(benchmark::State& state) {
   AnalysisFixture f;
   HandLobe(f);
-  auto h = lobrix::BuildCheckingHeights(f.ctx.test, nullptr, false, false);
-  lobrix::AnalysisOptions opt;
+  const auto request = Request(f, lobrix::ExtraSmoothing::On);
   for (auto _ : state) {
-    auto r = lobrix::AnalyzeLobe(f.ctx.test, f.dialogs, 0, lobrix::LobeKind::Intake, lobrix::HeightScope::AllHeights,
-                                 true, false, h, opt);
+    auto r = lobrix::AnalyzeLobe(f.ctx.test, f.dialogs, request);
     benchmark::DoNotOptimize(r.centerline);
   }
 }
@@ -34,11 +43,9 @@ void BM_AnalyzeLobe_Direct400(benchmark::State& state) {
   AnalysisFixture f;
   f.ctx.test.SetSpec(3, 0, "14");
   f.Fill(0, 0, 1, 400, CosLobe(0.4, 100, 300));
-  auto h = lobrix::BuildCheckingHeights(f.ctx.test, nullptr, false, false);
-  lobrix::AnalysisOptions opt;
+  const auto request = Request(f, lobrix::ExtraSmoothing::Off);
   for (auto _ : state) {
-    auto r = lobrix::AnalyzeLobe(f.ctx.test, f.dialogs, 0, lobrix::LobeKind::Intake, lobrix::HeightScope::AllHeights,
-                                 false, false, h, opt);
+    auto r = lobrix::AnalyzeLobe(f.ctx.test, f.dialogs, request);
     benchmark::DoNotOptimize(r.centerline);
   }
 }

@@ -1,15 +1,23 @@
 #include "analysis/cam_timing.h"
-#include "model/test_facts.h"
 
 #include <cmath>
 
 #include "base/text.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 
+LiftAt LiftAtForOutput(const std::string& outputName) {
+  return outputName.find("Cam") != std::string::npos ? LiftAt::Cam : LiftAt::Valve;
+}
+
 LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind) {
+  return LiftConversion(test, LiftAtForOutput(outputName), kind);
+}
+
+LiftFactor LiftConversion(const CamTest& test, LiftAt at, LobeKind kind) {
   LiftFactor f;
-  if (outputName.find("Cam") != std::string::npos) return f;
+  if (at == LiftAt::Cam) return f;
   f.factor = test.SpecNumber(ForKind(kRockerRatio, kind));
   f.offset = IsSolidLifter(test) ? test.SpecNumber(ForKind(kValveLash, kind)) : 0;
   return f;
@@ -57,8 +65,7 @@ double CamFileStartOffset(const CamTest& test, LobeKind kind) {
   return intake ? 360 + c - 2 * f : 360 - c - 2 * f;
 }
 
-void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline,
-                     bool intakeValid) {
+void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, const KindResults& latestIntake) {
   if (!IsHandTest(test)) return;
   // A failed analysis leaves the specs the user has.
   if (results.failed) return;
@@ -69,7 +76,10 @@ void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, d
   } else {
     test.SetSpec(kCenterline.Exhaust(), FormatPattern(360 - c, "####.0"));
     test.SetSpec(kMaxLift.Exhaust(), FormatPattern(results.maxLift, "##.000"));
-    if (intakeValid) test.SetSpec(kAdvance, AdvanceText(intakeCenterline - 360, (intakeCenterline - c) / 2));
+    if (latestIntake.valid && !latestIntake.failed) {
+      const double intake = latestIntake.centerline;
+      test.SetSpec(kAdvance, AdvanceText(intake - 360, (intake - c) / 2));
+    }
   }
 }
 

@@ -14,8 +14,15 @@ struct LiftFactor {
   double offset = 0;
 };
 
-// Cam (tappet) lift for names containing "Cam", else valve lift from the
-// rocker ratio and, for solid lifters, the lash of the kind.
+// Where an output shows the lift: at the tappet (cam lift) or at the valve.
+enum class LiftAt { Cam, Valve };
+
+// Cam lift for output names containing "Cam", else valve lift.
+LiftAt LiftAtForOutput(const std::string& outputName);
+
+// Cam lift as measured; valve lift from the rocker ratio and, for solid
+// lifters, the lash of the kind.
+LiftFactor LiftConversion(const CamTest& test, LiftAt at, LobeKind kind);
 LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind);
 
 struct Events {
@@ -38,12 +45,11 @@ std::string AdvanceText(double intakeCenterlineAtdc, double lobeSeparation);
 double CamFileStartOffset(const CamTest& test, LobeKind kind);
 
 // Writes the measured centerline, maximum lift and advance into the setup
-// specs of a hand-measured test. `intakeCenterline` is the results
-// centerline of the latest intake analysis (used after an exhaust analysis);
-// the advance is left alone when that analysis failed (`intakeValid` false).
-// A failed analysis writes nothing.
-void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, double intakeCenterline,
-                     bool intakeValid = true);
+// specs of a hand-measured test. `latestIntake` holds the results of the
+// latest intake analysis: after an exhaust analysis the advance comes from
+// its centerline, and is left alone when there is none or it failed. A
+// failed analysis writes nothing.
+void UpdateHandSpecs(CamTest& test, LobeKind kind, const LobeResults& results, const KindResults& latestIntake);
 
 // Writes lift, centerline, duration, events and area into the summary;
 // blanks entries 0..10 when the lift or the duration reads 0.

@@ -1,8 +1,10 @@
 #include "analysis/derivatives.h"
-#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "model/test_facts.h"
 
 #include "base/dialogs.h"
 #include "base/text.h"
@@ -53,10 +55,72 @@ Derived DeriveAtIndex(const LobeResults& series, int n, int s, int q, double fac
   return d;
 }
 
-bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, int last, bool metric) {
-  const int n = static_cast<int>(RoundHalfEven(series.spanDeg / 2.0));
-  const int t1 = static_cast<int>(RoundHalfEven(first + (last - first) / 3.0));
-  const int t2 = static_cast<int>(RoundHalfEven(first + 2.0 * (last - first) / 3.0));
+namespace {
+
+// Rows of a series: 0 .. nearest(spanDeg / 2).
+int LastRow(const LobeResults& series) { return NarrowToInt(RoundHalfEven(series.spanDeg / 2.0)); }
+
+}  // namespace
+
+std::optional<DerivedRows> DeriveRows(const LobeResults& series, const RowRequest& request) {
+  const int n = LastRow(series);
+  const int rows = std::clamp(n + 1, 0, std::max(request.maxRows, 0));
+  // Rows lie on whole even wheel degrees from the even degree at or below
+  // the start; every one of them must be a whole number an int holds.
+  const double lowestRow = 2 * std::floor(series.startDeg / 2);
+  const double limit = std::numeric_limits<int>::max() - 2.0 * (rows + 1);
+  if (!std::isfinite(lowestRow) || std::fabs(lowestRow) > limit) return std::nullopt;
+
+  DerivedRows out;
+  out.firstDegree = 2 * NarrowToInt(FloorInt(series.startDeg / 2));
+  const double blend = (out.firstDegree + 2 - series.startDeg) / 2;
+  const auto size = static_cast<size_t>(rows);
+  out.lift.resize(size);
+  out.velocity.resize(size);
+  out.acceleration.resize(size);
+  std::vector<double> jerk(size, 0.0);
+  DerivativeState state;
+  bool accelerating = false;  // until the first non-zero acceleration the jerk stays 0
+  for (int s = 0; s < rows; ++s) {
+    const auto row = static_cast<size_t>(s);
+    const Derived d =
+        DeriveAtIndex(series, n, s, request.halfWidth, request.lift.factor, request.lift.offset, blend, state);
+    out.lift[row] = d.value;
+    out.velocity[row] = d.velocity * request.scales.velocity;
+    out.acceleration[row] = d.acceleration * request.scales.acceleration;
+    if (d.acceleration != 0) accelerating = true;
+    if (!accelerating) continue;
+    const double before = s >= 2 ? out.acceleration[row - 2] : 0;
+    const double decrease = (before - out.acceleration[row]) * request.scales.jerk;
+    if (request.jerkPlacement == JerkPlacement::OwnRow) {
+      jerk[row] = decrease;
+    } else if (s >= 1) {
+      jerk[row - 1] = decrease;
+    }
+  }
+  // On a graph the table's last row is the last jerk row (it holds none of
+  // its own), so a one-row graph has no jerk row at all.
+  const int firstRowsWithoutJerk = request.jerkPlacement == JerkPlacement::OwnRow ? 0 : 1;
+  if (rows > firstRowsWithoutJerk) {
+    SmoothJerk(jerk);
+    out.jerk = std::move(jerk);
+  }
+  return out;
+}
+
+void SmoothJerk(std::span<double> jerk) {
+  if (jerk.empty()) return;
+  const size_t last = jerk.size() - 1;
+  jerk[0] = 0;
+  jerk[last] = 0;
+  for (size_t pass = 0; pass < 2; ++pass)
+    for (size_t s = 1; s + 1 + pass <= last; ++s) jerk[s] = 0.33333 * (jerk[s - 1] + jerk[s] + jerk[s + 1]);
+}
+
+bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, int last, LiftUnit unit) {
+  const int n = LastRow(series);
+  const int t1 = NarrowToInt(RoundHalfEven(first + (last - first) / 3.0));
+  const int t2 = NarrowToInt(RoundHalfEven(first + 2.0 * (last - first) / 3.0));
   double maxVel = 0, minVel = 0, openAcc = 0, noseAcc = 0, closeAcc = 0;
   double h[4] = {0, 0, 0, 0};
   bool high = false;
@@ -91,7 +155,7 @@ bool SummarizeLobe(const LobeResults& series, LobeSummary& summary, int first, i
   summary[LobeSummary::NoseAccel] = FormatPattern(noseAcc, "####.000");
   summary[LobeSummary::CloseAccel] = FormatPattern(closeAcc, "####.000");
   double dia = std::max(maxVel, std::fabs(minVel)) * 0.001 / 0.008726;
-  summary[LobeSummary::MinFlatDia] = FormatPattern(dia, metric ? "####.00" : "####.000");
+  summary[LobeSummary::MinFlatDia] = FormatPattern(dia, unit == LiftUnit::Millimetres ? "####.00" : "####.000");
   return high;
 }
 
@@ -137,7 +201,8 @@ void FindFirstLastPointGraphMarkers(double maxLift, LobeData& lobe, Dialogs& dia
   (void)dialogs;  // every step here is guarded; no fault is left to report
   const int count = lobe.pointCount;
   const double m = maxLift;
-  auto lift = [&](int i) { return ParseLeadingNumber(lobe.Point(i).lift); };
+  // Readings past the last point (the flat check near the end) read 0.
+  auto lift = [&](int i) { return i >= 1 && i <= count ? ParseLeadingNumber(lobe.Point(i).lift) : 0.0; };
   auto flatAfter = [&](int j, double sign) {
     for (int d = 1; d <= 4; ++d)
       if (sign * (lift(j + d) - lift(j)) > 0.001 * m) return false;

@@ -1,5 +1,4 @@
 #include "analysis/lobe_analysis.h"
-#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "analysis/cam_timing.h"
 #include "base/dialogs.h"
 #include "base/text.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 
@@ -22,16 +22,16 @@ class FaultReporter {
   void Fault(int number) {
     if (++count_ <= 4) dialogs_.Message("Filter Lobe Err = " + MessageNumber(number));
   }
-  // a / b, or nullopt (and a division-by-zero fault) when b is 0 or the
-  // result is not finite.
+  // a / b into `out`; false (and a fault) when b is 0 or the quotient is not
+  // finite, `out` then keeping what it held.
   bool Divide(double a, double b, double& out) {
     if (b == 0) {
-      Fault(11);
+      Fault(11);  // division by zero
       return false;
     }
     double q = a / b;
     if (!std::isfinite(q)) {
-      Fault(6);
+      Fault(6);  // overflow
       return false;
     }
     out = q;
@@ -43,6 +43,8 @@ class FaultReporter {
   int count_ = 0;
 };
 
+// The checking-height slots an analysis evaluates, and the band of lifts in
+// which it looks for their crossings.
 struct EventWindow {
   int firstSlot = 0;
   int lastSlot = kEvaluatedSlots - 1;
@@ -63,60 +65,130 @@ EventWindow WindowFor(HeightScope scope, const CheckingHeights& heights) {
 // Records the first opening and the first closing after it of every
 // evaluated slot at series index c (the series is built up to c).
 void SlotEvents(LobeResults& r, int c, const CheckingHeights& heights, const EventWindow& w, FaultReporter& faults) {
-  double cur = r.At(c);
-  if (!(cur > w.low && cur < w.high)) return;
-  double prev = r.At(c - 1);
+  const double current = r.At(c);
+  if (!(current > w.low && current < w.high)) return;
+  const double previous = r.At(c - 1);
   for (int k = w.firstSlot; k <= w.lastSlot; ++k) {
-    auto ku = static_cast<size_t>(k);
-    double h = heights[k];
-    if (cur < h && Absent(r.closeIndex[ku]) && !Absent(r.openIndex[ku])) {
+    const auto slot = static_cast<size_t>(k);
+    const double height = heights[k];
+    if (current < height && Absent(r.closeIndex[slot]) && !Absent(r.openIndex[slot])) {
       double f;
-      if (faults.Divide(h - prev, cur - prev, f)) {
-        r.closeIndex[ku] = c - 1 + f;
-        r.areaAtClose[ku] = r.area - cur + f * cur;
+      if (faults.Divide(height - previous, current - previous, f)) {
+        r.closeIndex[slot] = c - 1 + f;
+        r.areaAtClose[slot] = r.area - current + f * current;
       }
     }
-    if (cur > h && Absent(r.openIndex[ku])) {
+    if (current > height && Absent(r.openIndex[slot])) {
       double f = 0;
-      if (c == 0 || faults.Divide(h - prev, cur - prev, f)) {
-        r.openIndex[ku] = c - 1 + f;
-        r.areaAtOpen[ku] = r.area - cur + f * cur;
+      if (c == 0 || faults.Divide(height - previous, current - previous, f)) {
+        r.openIndex[slot] = c - 1 + f;
+        r.areaAtOpen[slot] = r.area - current + f * current;
       }
     }
   }
 }
 
-void EventStep(LobeResults& r, int c, const CheckingHeights& heights, const EventWindow& w, bool metric,
+// Events at series index c. With slot 0 at 0 only the standard height is
+// followed, into open050 and close050.
+void EventStep(LobeResults& r, int c, const CheckingHeights& heights, const EventWindow& w, LiftUnit unit,
                FaultReporter& faults) {
-  if (heights[0] == 0) {
-    double h = metric ? 1.0 : 0.05;
-    double cur = r.At(c);
-    double prev = r.At(c - 1);
-    if (cur < h && Absent(r.close050) && !Absent(r.open050)) {
-      double f;
-      if (faults.Divide(h - prev, cur - prev, f)) r.close050 = (c - 1) + f;
-    }
-    if (cur > h && Absent(r.open050)) {
-      double f = 0;
-      if (c == 0 || faults.Divide(h - prev, cur - prev, f)) r.open050 = (c - 1) + f;
-    }
+  if (heights[0] != 0) {
+    SlotEvents(r, c, heights, w, faults);
     return;
   }
-  SlotEvents(r, c, heights, w, faults);
+  const double height = unit == LiftUnit::Millimetres ? 1.0 : 0.05;
+  const double current = r.At(c);
+  const double previous = r.At(c - 1);
+  if (current < height && Absent(r.close050) && !Absent(r.open050)) {
+    double f;
+    if (faults.Divide(height - previous, current - previous, f)) r.close050 = (c - 1) + f;
+  }
+  if (current > height && Absent(r.open050)) {
+    double f = 0;
+    if (c == 0 || faults.Divide(height - previous, current - previous, f)) r.open050 = (c - 1) + f;
+  }
 }
+
+// The least-squares parabola; the standard error only when asked for (the
+// analysis' own fits do not use it).
+enum class FitError { Skip, Compute };
+
+ParabolaFit SolveParabola(const double* x, const double* y, size_t n, FitError error) {
+  ParabolaFit fit;
+  if (n == 0) return fit;
+  // Normal equations about the mean of x: the same least-squares parabola
+  // as the raw-sum formula, without its cancellation or its division by zero
+  // when the x values are symmetric about 0.
+  double xMean = 0;
+  double yMean = 0;
+  for (size_t i = 0; i < n; ++i) {
+    xMean += x[i];
+    yMean += y[i];
+  }
+  const double count = static_cast<double>(n);
+  xMean /= count;
+  yMean /= count;
+  double s2 = 0, s3 = 0, s4 = 0, suy = 0, su2y = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double u = x[i] - xMean;
+    const double u2 = u * u;
+    const double dy = y[i] - yMean;
+    s2 += u2;
+    s3 += u2 * u;
+    s4 += u2 * u2;
+    suy += u * dy;
+    su2y += u2 * dy;
+  }
+  // With centred y the constant equation reads n A + s2 C = 0; what remains
+  // is [s2 s3; s3 (s4 - s2^2/n)] [B C] = [suy su2y].
+  const double m22 = s4 - s2 * s2 / count;
+  const double det = s2 * m22 - s3 * s3;
+  double a, b, c;
+  if (s2 > 0 && det > 1e-12 * s2 * std::max(s4, 1e-300)) {
+    b = (suy * m22 - s3 * su2y) / det;
+    c = (s2 * su2y - s3 * suy) / det;
+    a = yMean - c * s2 / count;
+  } else if (s2 > 0) {
+    b = suy / s2;
+    c = 0;
+    a = yMean;
+  } else {
+    b = c = 0;
+    a = yMean;
+  }
+  fit.c = c;
+  fit.b = b - 2 * c * xMean;
+  fit.a = a - b * xMean + c * xMean * xMean;
+  if (error == FitError::Compute && n > 2) {
+    double squares = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double u = x[i] - xMean;
+      const double e = a + b * u + c * u * u - y[i];
+      squares += e * e;
+    }
+    fit.standardError = std::sqrt(squares / (count - 2));
+  }
+  return fit;
+}
+
+template <size_t N>
+ParabolaFit QuickFit(const std::array<double, N>& x, const std::array<double, N>& y, size_t n = N) {
+  return SolveParabola(x.data(), y.data(), std::min(n, N), FitError::Skip);
+}
+
+double FittedAt(const ParabolaFit& fit, double x) { return fit.a + fit.b * x + fit.c * x * x; }
 
 // Weights giving the value at x = 1 of the parabola fitted to 16 points at
 // x = -6 .. 9: the 16-point smoothing pass is a fixed linear filter.
 const std::array<double, 16>& SixteenPointWeights() {
   static const std::array<double, 16> weights = [] {
     std::array<double, 16> w{};
-    for (int j = 0; j < 16; ++j) {
-      std::array<double, 16> x{};
+    std::array<double, 16> x{};
+    for (size_t i = 0; i < 16; ++i) x[i] = static_cast<double>(i) - 6;
+    for (size_t j = 0; j < 16; ++j) {
       std::array<double, 16> y{};
-      for (int i = 0; i < 16; ++i) x[static_cast<size_t>(i)] = i - 6;
-      y[static_cast<size_t>(j)] = 1;
-      ParabolaFit f = FitParabola(x, y);
-      w[static_cast<size_t>(j)] = f.a + f.b + f.c;
+      y[j] = 1;
+      w[j] = FittedAt(QuickFit(x, y), 1);
     }
     return w;
   }();
@@ -125,41 +197,395 @@ const std::array<double, 16>& SixteenPointWeights() {
 
 bool IsBlank(const std::string& text) { return Trim(text).empty(); }
 
-double Num(const std::string& text) { return ParseLeadingNumber(text); }
+// The lobe's points as numbers, read once the point list is settled. Point 0
+// and points past the last read 0; the slot after the last point may hold
+// a working copy of it, which stays here and never becomes a point.
+class PointTable {
+ public:
+  static constexpr int kSize = kMaxPoints + 3;
+
+  void Read(const LobeData& lobe, int count) {
+    degree_.fill(0);
+    lift_.fill(0);
+    count_ = std::clamp(count, 0, kMaxPoints);
+    for (int i = 1; i <= count_; ++i) {
+      const LobePoint& point = lobe.Point(i);
+      degree_[Slot(i)] = ParseLeadingNumber(point.degree);
+      lift_[Slot(i)] = ParseLeadingNumber(point.lift);
+    }
+  }
+  // The lobe now ends at point `count`.
+  void Cut(int count) {
+    for (int i = std::max(count + 1, 0); i <= count_; ++i) degree_[Slot(i)] = lift_[Slot(i)] = 0;
+    count_ = std::clamp(count, 0, count_);
+  }
+  void AddWorkingCopy() {
+    degree_[Slot(count_ + 1)] = degree_[Slot(count_)];
+    lift_[Slot(count_ + 1)] = lift_[Slot(count_)];
+  }
+  void SetLift(int i, double value) {
+    if (Inside(i)) lift_[Slot(i)] = value;
+  }
+  double Degree(int i) const { return Inside(i) ? degree_[Slot(i)] : 0; }
+  double Lift(int i) const { return Inside(i) ? lift_[Slot(i)] : 0; }
+  int Count() const { return count_; }
+
+ private:
+  static bool Inside(int i) { return i >= 0 && i < kSize; }
+  static size_t Slot(int i) { return static_cast<size_t>(i); }
+
+  std::array<double, kSize> degree_{};
+  std::array<double, kSize> lift_{};
+  int count_ = 0;
+};
+
+enum class HandInterpolation { Raw, Smoothed };
+enum class Outcome { Done, Failed };
+enum class TopOfLobe { Found, NearTheStart };
+
+// Vertex of the parabola through nine samples `step` indices apart around
+// series index `middle`, as a wheel degree. Samples past the values built
+// read 0, as every read past the series does.
+double NinePointCenterline(const LobeResults& r, int middle, int step) {
+  std::array<double, 9> x{};
+  std::array<double, 9> y{};
+  for (int k = 1; k <= 9; ++k) {
+    x[static_cast<size_t>(k - 1)] = k;
+    y[static_cast<size_t>(k - 1)] = r.At(middle + (k - 5) * step);
+  }
+  const ParabolaFit fit = QuickFit(x, y);
+  const double vertex = fit.c == 0 ? 0 : -fit.b / (2 * fit.c);
+  return r.DegreeAt(middle + (vertex - 5) * step);
+}
+
+// One analysis of one lobe: the series is built by the direct or the hand
+// route, then the top of the lobe, the centerline, the extra smoothing and
+// the closing defaults follow.
+class LobeAnalyzer {
+ public:
+  LobeAnalyzer(CamTest& test, Dialogs& dialogs, const LobeAnalysisRequest& request)
+      : test_(test),
+        dialogs_(dialogs),
+        request_(request),
+        lobe_(test.Lobe(request.lobeIndex)),
+        window_(WindowFor(request.scope, request.heights)),
+        faults_(dialogs) {
+    results_.openIndex.fill(kAbsent);
+    results_.closeIndex.fill(kAbsent);
+    results_.areaAtOpen.fill(kAbsent);
+    results_.areaAtClose.fill(kAbsent);
+  }
+
+  LobeResults Run() {
+    const DataType type = DataTypeOf(test_);
+    if (type != DataType::Hand && type != DataType::Unknown) {
+      BuildDirectSeries();
+    } else {
+      double maxStep = 0;
+      if (SettleHandPoints(maxStep) == Outcome::Failed) return Fail();
+      BuildHandSeries(maxStep);
+    }
+    if (FindCenterline() == TopOfLobe::Found && request_.extraSmoothing == ExtraSmoothing::On) SmoothSeries();
+    CloseOpenHeights();
+    return results_;
+  }
+
+ private:
+  bool Quiet() const { return request_.messages == DataMessages::Quiet; }
+
+  // Series value c: the largest so far is the maximum lift, the sum the
+  // area, and the events at c are looked for.
+  void AddSeriesValue(int c, double value) {
+    LobeResults& r = results_;
+    r.lift[static_cast<size_t>(c)] = value;
+    r.maxLift = std::max(r.maxLift, value);
+    r.area += value;
+    EventStep(r, c, request_.heights, window_, request_.options.unit, faults_);
+  }
+
+  // Created from specs, read from cam files or recorded: the points are one
+  // cam degree apart already, and the working copy of the last point ends
+  // the series.
+  void BuildDirectSeries() {
+    LobeResults& r = results_;
+    points_.Read(lobe_, lobe_.pointCount);
+    points_.AddWorkingCopy();
+    const int count = points_.Count();
+    r.startDeg =
+        IsFromCamSpecs(test_) ? points_.Degree(1) : CamFileStartOffset(test_, request_.kind) + 2 * points_.Degree(1);
+    r.open050 = r.close050 = kAbsent;
+    r.area = 0;
+    r.maxLift = -1;
+    const int built = std::min(count + 1, kSeriesSlots);
+    for (int i = 0; i < built; ++i) AddSeriesValue(i, points_.Lift(i + 1));
+    r.spanDeg = 2 * (built - 1);
+    r.pointCount = built;
+  }
+
+  // Measured by hand: trailing blank points are dropped, the span is
+  // checked, and blank lifts either end the lobe (back on the base circle)
+  // or stop the analysis. `maxStep` gets the largest degree step.
+  Outcome SettleHandPoints(double& maxStep) {
+    int count = lobe_.pointCount;
+    while (count > 4 && (IsBlank(lobe_.Point(count).degree) || ParseLeadingNumber(lobe_.Point(count).degree) == 0))
+      --count;
+    if (count != lobe_.pointCount) lobe_.SetPointCount(count);
+    points_.Read(lobe_, count);
+
+    const double span = points_.Degree(count) - points_.Degree(1);
+    if (span <= 99 && !Quiet()) {
+      dialogs_.Message(" Only" + MessageNumber(span) + " Degrees on " + KindName(request_.kind) + " Lobe. ");
+      return Outcome::Failed;
+    }
+
+    maxStep = -100;
+    for (int i = 1; i <= count; ++i) {
+      const double step = i == 1 ? 0 : points_.Degree(i) - points_.Degree(i - 1);
+      maxStep = std::max(maxStep, step);
+      if (!IsBlank(lobe_.Point(i).lift)) continue;
+      if (i == 400 && count == 400) {
+        lobe_.Point(400).lift = lobe_.Point(399).lift;
+        points_.SetLift(400, points_.Lift(399));
+        continue;
+      }
+      const double earlier = points_.Lift(i - 2);
+      const double later = points_.Lift(i - 1);
+      if (earlier < 0.015 && later < 0.015 && later <= earlier && step * i > 150) {
+        lobe_.SetPointCount(i - 1);
+        points_.Cut(i - 1);
+        return Outcome::Done;
+      }
+      const std::string kindName = KindName(request_.kind);
+      if (!Quiet() && request_.options.currentOutputName.find(kindName.substr(0, 3)) != std::string::npos)
+        dialogs_.Message("One or more Lift Entries are blank for the " + kindName + " Lobe.");
+      return Outcome::Failed;
+    }
+    return Outcome::Done;
+  }
+
+  void BuildHandSeries(double maxStep) {
+    LobeResults& r = results_;
+    // A reading further off its local fit than this is out of line; wider
+    // degree steps leave more room.
+    outOfLineTolerance_ = 0.001 + 0.0000266 * maxStep + 0.00003459 * maxStep * maxStep;
+    if (request_.options.unit == LiftUnit::Millimetres) outOfLineTolerance_ *= 25.4;
+    r.outOfLine.fill(0);
+    listed_ = 0;
+    r.maxLift = -1000;
+    r.startDeg = points_.Degree(1);
+    r.open050 = r.close050 = kAbsent;
+    r.area = 0;
+
+    const AnalysisOptions& options = request_.options;
+    const int smoothing = ListIndex(test_, kSmoothing);
+    const bool raw = (options.writingCamFile && options.camFileNotSmoothed == 1 && options.allowNotSmoothingCamFile) ||
+                     (smoothing == 2 && options.allowNotSmoothingManual);
+    // The six-point fit takes one more raw reading than the normal one.
+    const int fitSize = (smoothing == 1 && options.allowNotSmoothingManual) ? 6 : 5;
+    const int built = raw ? InterpolateHandSeries(HandInterpolation::Raw, 0)
+                          : InterpolateHandSeries(HandInterpolation::Smoothed, fitSize);
+    r.spanDeg = 2 * built;
+    r.pointCount = built;
+  }
+
+  // Walks a window along the readings and writes one series value every
+  // two wheel degrees: on the straight line between two readings (raw) or
+  // on a parabola through the two previous values and the next raw
+  // readings (smoothed). Returns the values built.
+  int InterpolateHandSeries(HandInterpolation mode, int fitSize) {
+    const LobeResults& r = results_;
+    const int count = points_.Count();
+    if (mode == HandInterpolation::Smoothed) points_.AddWorkingCopy();
+    int c = 0;
+    int w = mode == HandInterpolation::Raw ? 0 : 2;
+    while (w < count) {
+      ParabolaFit fit;
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (mode == HandInterpolation::Raw) {
+        x0 = c > 0 ? points_.Degree(w) : r.startDeg - 2;
+        y0 = c > 0 ? points_.Lift(w) : 0;
+        x1 = points_.Degree(w + 1);
+        y1 = points_.Lift(w + 1);
+      } else {
+        fit = LocalFit(c, w, fitSize);
+        ListOutOfLine(fit, w);
+      }
+      while (true) {
+        if (c >= kSeriesSlots) return c;  // the series has no more room: the rest is cut
+        const double x = r.DegreeAt(c);
+        if (x > points_.Degree(w + 1)) break;
+        double value = r.At(c);
+        if (mode == HandInterpolation::Raw) {
+          double f;
+          if (faults_.Divide(x - x0, x1 - x0, f)) value = y0 + f * (y1 - y0);
+        } else {
+          value = FittedAt(fit, x);
+        }
+        AddSeriesValue(c, value);
+        ++c;
+      }
+      ++w;
+    }
+    return c;
+  }
+
+  // The parabola through the two previous series values (the first
+  // reading's lift before the series starts) and raw readings w - 1 on.
+  ParabolaFit LocalFit(int c, int w, int fitSize) const {
+    const LobeResults& r = results_;
+    std::array<double, 6> x{};
+    std::array<double, 6> y{};
+    for (int back = 0; back < 2; ++back) {
+      const int index = c - 2 + back;
+      x[static_cast<size_t>(back)] = r.DegreeAt(index);
+      y[static_cast<size_t>(back)] = index < 0 ? points_.Lift(1) : r.At(index);
+    }
+    for (int j = 0; j < fitSize - 2; ++j) {
+      x[static_cast<size_t>(2 + j)] = points_.Degree(w - 1 + j);
+      y[static_cast<size_t>(2 + j)] = points_.Lift(w - 1 + j);
+    }
+    return QuickFit(x, y, static_cast<size_t>(fitSize));
+  }
+
+  // Readings w + 1 and w + 2 off the fit are listed, at most 20, none twice
+  // in a row; the last point (and the working copy after it) never.
+  void ListOutOfLine(const ParabolaFit& fit, int w) {
+    LobeResults& r = results_;
+    for (int p = w + 1; p <= w + 2; ++p) {
+      if (p >= points_.Count()) continue;
+      if (std::fabs(points_.Lift(p) - FittedAt(fit, points_.Degree(p))) < outOfLineTolerance_) continue;
+      if (listed_ >= kOutOfLineSlots) continue;
+      if (listed_ > 0 && r.outOfLine[static_cast<size_t>(listed_ - 1)] == p) continue;
+      r.outOfLine[static_cast<size_t>(listed_++)] = static_cast<std::int16_t>(p);
+    }
+  }
+
+  // The top of the lobe (the values within .003 of the maximum) and the
+  // centerline. A top too close to the start leaves the centerline at the
+  // start and the maximum lift 0, and the series as it is.
+  TopOfLobe FindCenterline() {
+    LobeResults& r = results_;
+    const int lastIndex = NarrowToInt(RoundHalfEven(r.spanDeg / 2.0 - 1));
+    int first = 0;
+    int last = 0;
+    bool found = false;
+    for (int j = 1; j <= lastIndex; ++j) {
+      if (r.At(j) > r.maxLift - 0.003) {
+        if (!found) first = j;
+        last = j;
+        found = true;
+      }
+    }
+    const int middle = NarrowToInt(RoundHalfEven((first + last) / 2.0));
+    if (middle < 4) {
+      r.centerline = r.startDeg;
+      r.maxLift = 0;
+      return TopOfLobe::NearTheStart;
+    }
+    const int sampleStep = NarrowToInt(RoundHalfEven((last - first) / 9.0 + 1));
+    r.centerline = NinePointCenterline(r, middle, sampleStep);
+    if (request_.options.centerlineMethod == CenterlineMethod::EightyFivePercent) {
+      CheckingHeights at85 = request_.heights;
+      at85.height[kCenterlineSlot] = 0.85 * r.maxLift;
+      EventWindow window;
+      window.firstSlot = window.lastSlot = kCenterlineSlot;
+      for (int j = 1; j <= lastIndex; ++j) SlotEvents(r, j, at85, window, faults_);
+      const double open = r.openIndex[kCenterlineSlot];
+      const double close = r.closeIndex[kCenterlineSlot];
+      // Without both 85 % crossings the nine-point centerline stands.
+      if (!Absent(open) && !Absent(close)) r.centerline = r.startDeg + open + close;
+    }
+    return TopOfLobe::Found;
+  }
+
+  // 16-point pass over the values above the event window's floor, in
+  // place: each window already sees the smoothed values before it.
+  void SmoothSeries() {
+    LobeResults& r = results_;
+    const auto& weights = SixteenPointWeights();
+    double smoothedMax = -1000;
+    bool any = false;
+    for (int i = 8; i <= r.pointCount - 8; ++i) {
+      if (!(r.At(i) > window_.low)) continue;
+      double value = 0;
+      for (int j = 0; j < 16; ++j) value += weights[static_cast<size_t>(j)] * r.At(i - 7 + j);
+      r.lift[static_cast<size_t>(i)] = value;
+      smoothedMax = std::max(smoothedMax, value);
+      any = true;
+    }
+    if (any) r.maxLift = smoothedMax;
+  }
+
+  // A height that opened but never closed closes at the last value built;
+  // one that never opened keeps both events absent.
+  void CloseOpenHeights() {
+    LobeResults& r = results_;
+    if (request_.heights[0] == 0) return;
+    for (int k = window_.firstSlot; k <= window_.lastSlot; ++k) {
+      const auto slot = static_cast<size_t>(k);
+      if (Absent(r.closeIndex[slot]) && !Absent(r.openIndex[slot])) {
+        r.closeIndex[slot] = r.pointCount - 1;
+        r.areaAtClose[slot] = r.area;
+      }
+    }
+  }
+
+  // The defaults of an analysis that cannot go on.
+  LobeResults Fail() {
+    LobeResults& r = results_;
+    const bool intake = request_.kind == LobeKind::Intake;
+    r.open050 = kAbsent;
+    r.close050 = 0;
+    r.startDeg = intake ? 360 : 180;
+    r.spanDeg = 0;
+    r.area = 0;
+    r.centerline = intake ? 450 : 270;
+    r.failed = true;
+    CloseOpenHeights();
+    return r;
+  }
+
+  CamTest& test_;
+  Dialogs& dialogs_;
+  const LobeAnalysisRequest& request_;
+  LobeData& lobe_;
+  const EventWindow window_;
+  FaultReporter faults_;
+  PointTable points_;
+  LobeResults results_;
+  double outOfLineTolerance_ = 0;
+  int listed_ = 0;
+};
 
 }  // namespace
 
-
-
-CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, bool metric,
-                                     bool advertisedMode) {
-  static constexpr double kInch[6] = {0.003, 0.004, 0.006, 0.015, 0.020, 0.040};
-  static constexpr double kMm[6] = {0.10, 0.15, 0.20, 0.50, 0.75, 0.80};
+CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, LiftUnit unit,
+                                     HeightSet set) {
+  static constexpr std::array<double, 6> kInch = {0.003, 0.004, 0.006, 0.015, 0.020, 0.040};
+  static constexpr std::array<double, 6> kMm = {0.10, 0.15, 0.20, 0.50, 0.75, 0.80};
+  const bool mm = unit == LiftUnit::Millimetres;
   CheckingHeights h;
-  for (size_t k = 0; k < 6; ++k) h.height[k] = userHeights ? (*userHeights)[k] : (metric ? kMm[k] : kInch[k]);
-  if (advertisedMode) {
+  for (size_t k = 0; k < 6; ++k) h.height[k] = userHeights ? (*userHeights)[k] : (mm ? kMm[k] : kInch[k]);
+  if (set == HeightSet::Advertised) {
     // Lifter types 0 and 1 are checked at the standard advertised lift,
     // the others at their lash.
     const bool atStandardLift = test.SpecNumber(kLifterType) < 2;
     for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
-      double rocker = test.SpecNumber(ForKind(kRockerRatio, kind));
-      double lash = test.SpecNumber(ForKind(kValveLash, kind));
-      double v;
-      if (atStandardLift) {
-        double base = metric ? 0.15 : 0.006;
-        v = rocker == 0 ? base : base / rocker;
-      } else {
-        v = rocker == 0 ? lash : lash / rocker;
-      }
-      h.height[static_cast<size_t>(kind)] = v;
+      const double rocker = test.SpecNumber(ForKind(kRockerRatio, kind));
+      const double lash = test.SpecNumber(ForKind(kValveLash, kind));
+      const double lift = atStandardLift ? (mm ? 0.15 : 0.006) : lash;
+      h.height[static_cast<size_t>(kind)] = rocker == 0 ? lift : lift / rocker;
     }
   }
-  for (int k = 6; k <= 15; ++k) h.height[static_cast<size_t>(k)] = metric ? (k - 5) : 0.05 + 0.05 * (k - 6);
+  for (size_t k = 6; k <= 15; ++k) {
+    const double steps = static_cast<double>(k - 6);
+    h.height[k] = mm ? steps + 1 : 0.05 + 0.05 * steps;
+  }
   return h;
 }
 
 HeightScope ScopeForOutput(const std::string& outputName) {
-  bool all = outputName.find("Dur") != std::string::npos || outputName.find("Lobe Area") != std::string::npos;
+  const bool all = outputName.find("Dur") != std::string::npos || outputName.find("Lobe Area") != std::string::npos;
   return all ? HeightScope::AllHeights : HeightScope::StandardOnly;
 }
 
@@ -168,375 +594,40 @@ AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs) {
   a.allowNotSmoothingManual = prefs.Item(Preferences::AllowNotSmoothingManual) == 1;
   a.allowNotSmoothingCamFile = prefs.Item(Preferences::AllowNotSmoothingCamDr) == 1;
   a.useStandardLifts = !prefs.UseUserLifts();
-  a.newCenterlineMethod = prefs.Item(Preferences::NewCenterlineMethod) == 0;
-  for (int i = 0; i < 6; ++i) a.userLifts[static_cast<size_t>(i)] = prefs.UserLift(i);
+  a.centerlineMethod = prefs.Item(Preferences::NewCenterlineMethod) == 0 ? CenterlineMethod::EightyFivePercent
+                                                                         : CenterlineMethod::NinePoint;
+  for (size_t i = 0; i < 6; ++i) a.userLifts[i] = prefs.UserLift(static_cast<int>(i));
   return a;
 }
 
 AnalysisOptions AnalysisOptionsFor(const Preferences& prefs, const AnalysisState& state) {
-  AnalysisPreferences p = AnalysisPreferencesOf(prefs);
+  const AnalysisPreferences p = AnalysisPreferencesOf(prefs);
   AnalysisOptions o;
-  o.metric = prefs.metric;
+  o.unit = LiftUnitOf(prefs.metric);
   o.allowNotSmoothingManual = p.allowNotSmoothingManual;
   o.allowNotSmoothingCamFile = p.allowNotSmoothingCamFile;
-  o.newCenterlineMethod = p.newCenterlineMethod;
+  o.centerlineMethod = p.centerlineMethod;
   o.writingCamFile = state.choices.writingCamFile;
   o.camFileNotSmoothed = state.choices.camFileNotSmoothed;
   o.currentOutputName = state.currentOutputName;
   return o;
 }
 
-namespace {
-
-// The least-squares parabola; the standard error only when asked for (the
-// analysis' own fits do not use it).
-ParabolaFit SolveParabola(const double* x, const double* y, size_t n, bool withError) {
-  ParabolaFit fit;
-  if (n == 0) return fit;
-  // Normal equations about the mean of x: the same least-squares parabola
-  // as the raw-sum formula, without its cancellation or its division by zero
-  // when the x values are symmetric about 0.
-  double xm = 0;
-  double ym = 0;
-  for (size_t i = 0; i < n; ++i) {
-    xm += x[i];
-    ym += y[i];
-  }
-  double dn = static_cast<double>(n);
-  xm /= dn;
-  ym /= dn;
-  double s2 = 0, s3 = 0, s4 = 0, sy = 0, suy = 0, su2y = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double u = x[i] - xm;
-    double u2 = u * u;
-    double dy = y[i] - ym;
-    s2 += u2;
-    s3 += u2 * u;
-    s4 += u2 * u2;
-    sy += dy;
-    suy += u * dy;
-    su2y += u2 * dy;
-  }
-  (void)sy;
-  // With centred y the constant equation reads n A' + s2 C = 0.
-  // Remaining: [s2 s3; s3 (s4 - s2^2/n)] [B C] = [suy su2y].
-  double m22 = s4 - s2 * s2 / dn;
-  double det = s2 * m22 - s3 * s3;
-  double A, B, C;
-  if (s2 > 0 && det > 1e-12 * s2 * std::max(s4, 1e-300)) {
-    B = (suy * m22 - s3 * su2y) / det;
-    C = (s2 * su2y - s3 * suy) / det;
-    A = ym - C * s2 / dn;
-  } else if (s2 > 0) {
-    B = suy / s2;
-    C = 0;
-    A = ym;
-  } else {
-    B = C = 0;
-    A = ym;
-  }
-  fit.c = C;
-  fit.b = B - 2 * C * xm;
-  fit.a = A - B * xm + C * xm * xm;
-  if (withError && n > 2) {
-    double ss = 0;
-    for (size_t i = 0; i < n; ++i) {
-      double u = x[i] - xm;
-      double e = A + B * u + C * u * u - y[i];
-      ss += e * e;
-    }
-    fit.standardError = std::sqrt(ss / (dn - 2));
-  }
-  return fit;
-}
-
-ParabolaFit QuickFit(const double* x, const double* y, size_t n) { return SolveParabola(x, y, n, false); }
-
-}  // namespace
-
-ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shiftDegrees) {
-  size_t n = std::min(x.size(), y.size());
+ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, DegreeShift shift) {
+  const size_t n = std::min(x.size(), y.size());
   if (n == 0) return {};
-  if (shiftDegrees) {
-    double smallest = *std::min_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  if (shift == DegreeShift::WholeCycles) {
+    const double smallest = *std::min_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     if (smallest > 0) {
-      double shift = 720.0 * std::floor(smallest / 720.0);
-      for (size_t i = 0; i < n; ++i) x[i] -= shift;
+      const double cycles = 720.0 * std::floor(smallest / 720.0);
+      for (size_t i = 0; i < n; ++i) x[i] -= cycles;
     }
   }
-  return SolveParabola(x.data(), y.data(), n, true);
+  return SolveParabola(x.data(), y.data(), n, FitError::Compute);
 }
 
-LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind kind, HeightScope scope,
-                        bool extraSmoothing, bool quiet, const CheckingHeights& heights,
-                        const AnalysisOptions& options) {
-  LobeResults r;
-  r.openIndex.fill(kAbsent);
-  r.closeIndex.fill(kAbsent);
-  r.areaAtOpen.fill(kAbsent);
-  r.areaAtClose.fill(kAbsent);
-  FaultReporter faults(dialogs);
-  const EventWindow window = WindowFor(scope, heights);
-  LobeData& lobe = test.Lobe(lobeIndex);
-  const bool metric = options.metric;
-  const DataType type = DataTypeOf(test);
-
-  // Point texts are parsed once the point list is settled; before that the
-  // texts are read directly.
-  std::array<double, kMaxPoints + 3> degCache{};
-  std::array<double, kMaxPoints + 3> liftCache{};
-  bool cached = false;
-  auto inCache = [](int i) { return i >= 0 && i < kMaxPoints + 3; };
-  auto deg = [&](int i) {
-    return cached && inCache(i) ? degCache[static_cast<size_t>(i)] : Num(std::as_const(lobe).Point(i).degree);
-  };
-  auto lft = [&](int i) {
-    return cached && inCache(i) ? liftCache[static_cast<size_t>(i)] : Num(std::as_const(lobe).Point(i).lift);
-  };
-  // Caches points 0..last (point 0 and points past 421 read 0).
-  auto fillCache = [&](int last) {
-    for (int i = 0; i < kMaxPoints + 3; ++i) {
-      // A full lobe has no room for the working copy: it is read here.
-      const LobePoint& pt = std::as_const(lobe).Point(std::min(i, kMaxPoints));
-      bool use = i <= last;
-      degCache[static_cast<size_t>(i)] = use ? Num(pt.degree) : 0;
-      liftCache[static_cast<size_t>(i)] = use ? Num(pt.lift) : 0;
-    }
-    cached = true;
-  };
-  auto workingCopy = [&](int count) {
-    if (count >= 1 && count + 1 <= kMaxPoints) lobe.Point(count + 1) = lobe.Point(count);
-  };
-
-  // Closing defaults for a height that opened but never closed. A height
-  // that never opened keeps both events absent.
-  auto closingDefaults = [&]() {
-    if (heights[0] == 0) return;
-    for (int k = window.firstSlot; k <= window.lastSlot; ++k) {
-      auto ku = static_cast<size_t>(k);
-      if (Absent(r.closeIndex[ku]) && !Absent(r.openIndex[ku])) {
-        r.closeIndex[ku] = r.pointCount - 1;
-        r.areaAtClose[ku] = r.area;
-      }
-    }
-  };
-  auto fail = [&]() {
-    r.open050 = kAbsent;
-    r.close050 = 0;
-    r.startDeg = kind == LobeKind::Intake ? 360 : 180;
-    r.spanDeg = 0;
-    r.area = 0;
-    r.centerline = kind == LobeKind::Intake ? 450 : 270;
-    r.failed = true;
-    closingDefaults();
-    return r;
-  };
-
-  if (type != DataType::Hand && type != DataType::Unknown) {
-    // Direct route: the points are one cam degree apart already.
-    int count = lobe.pointCount;
-    workingCopy(count);
-    r.startDeg = IsFromCamSpecs(test) ? deg(1) : CamFileStartOffset(test, kind) + 2 * deg(1);
-    r.open050 = r.close050 = kAbsent;
-    r.area = 0;
-    r.maxLift = -1;
-    int built = std::min(count + 1, kSeriesSlots);
-    for (int i = 0; i < built; ++i) {
-      double v = i < count ? lft(i + 1) : lft(count);
-      r.lift[static_cast<size_t>(i)] = v;
-      r.maxLift = std::max(r.maxLift, v);
-      r.area += v;
-      EventStep(r, i, heights, window, metric, faults);
-    }
-    r.spanDeg = 2 * (built - 1);
-    r.pointCount = built;
-  } else {
-    // Hand route.
-    int count = lobe.pointCount;
-    while (count > 4 && (IsBlank(lobe.Point(count).degree) || deg(count) == 0)) --count;
-    if (count != lobe.pointCount) lobe.SetPointCount(count);
-    fillCache(count);
-
-    double span = deg(count) - deg(1);
-    if (span <= 99 && !quiet) {
-      dialogs.Message(" Only" + MessageNumber(span) + " Degrees on " + KindName(kind) + " Lobe. ");
-      return fail();
-    }
-
-    double maxStep = -100;
-    for (int i = 1; i <= count; ++i) {
-      double dd = i == 1 ? 0 : deg(i) - deg(i - 1);
-      maxStep = std::max(maxStep, dd);
-      if (!IsBlank(lobe.Point(i).lift)) continue;
-      if (i == 400 && count == 400) {
-        lobe.Point(400).lift = lobe.Point(399).lift;
-        liftCache[400] = liftCache[399];
-        continue;
-      }
-      double earlier = lft(i - 2);
-      double later = lft(i - 1);
-      if (earlier < 0.015 && later < 0.015 && later <= earlier && dd * i > 150) {
-        count = i - 1;
-        lobe.SetPointCount(count);
-        break;
-      }
-      std::string kindName = KindName(kind);
-      if (!quiet && options.currentOutputName.find(kindName.substr(0, 3)) != std::string::npos)
-        dialogs.Message("One or more Lift Entries are blank for the " + kindName + " Lobe.");
-      return fail();
-    }
-
-    double tol = 0.001 + 0.0000266 * maxStep + 0.00003459 * maxStep * maxStep;
-    if (metric) tol *= 25.4;
-
-    r.outOfLine.fill(0);
-    int listed = 0;
-    r.maxLift = -1000;
-    r.startDeg = deg(1);
-    r.open050 = r.close050 = kAbsent;
-    r.area = 0;
-
-    const int smoothing = ListIndex(test, kSmoothing);
-    const bool raw = (options.writingCamFile && options.camFileNotSmoothed == 1 && options.allowNotSmoothingCamFile) ||
-                     (smoothing == 2 && options.allowNotSmoothingManual);
-    const int fitSize = (smoothing == 1 && options.allowNotSmoothingManual) ? 6 : 5;
-    if (!raw) {
-      workingCopy(count);
-      auto copy = static_cast<size_t>(std::min(count, kMaxPoints));
-      degCache[copy + 1] = degCache[copy];
-      liftCache[copy + 1] = liftCache[copy];
-    }
-
-    int c = 0;
-    int w = raw ? 0 : 2;
-    bool full = false;
-    while (w < count && !full) {
-      double a0x = 0, a0y = 0, a1x = 0, a1y = 0;
-      ParabolaFit fit;
-      if (raw) {
-        if (c > 0) {
-          a0x = deg(w);
-          a0y = lft(w);
-        } else {
-          a0x = r.startDeg - 2;
-          a0y = 0;
-        }
-        a1x = deg(w + 1);
-        a1y = lft(w + 1);
-      } else {
-        std::array<double, 6> xs{};
-        std::array<double, 6> ys{};
-        xs[0] = r.startDeg + 2 * (c - 2);
-        ys[0] = c - 2 < 0 ? lft(1) : r.At(c - 2);
-        xs[1] = r.startDeg + 2 * (c - 1);
-        ys[1] = c - 1 < 0 ? lft(1) : r.At(c - 1);
-        for (int j = 0; j < fitSize - 2; ++j) {
-          xs[static_cast<size_t>(2 + j)] = deg(w - 1 + j);
-          ys[static_cast<size_t>(2 + j)] = lft(w - 1 + j);
-        }
-        fit = QuickFit(xs.data(), ys.data(), static_cast<size_t>(fitSize));
-        for (int p = w + 1; p <= w + 2; ++p) {
-          if (p >= count) continue;  // the last point (and its working copy) is never listed
-          double x = deg(p);
-          double fitted = fit.a + fit.b * x + fit.c * x * x;
-          if (std::fabs(lft(p) - fitted) < tol) continue;
-          if (listed >= kOutOfLineSlots) continue;
-          if (listed > 0 && r.outOfLine[static_cast<size_t>(listed - 1)] == p) continue;
-          r.outOfLine[static_cast<size_t>(listed++)] = static_cast<std::int16_t>(p);
-        }
-      }
-      while (true) {
-        if (c >= kSeriesSlots) {
-          full = true;  // the series has no more room: the rest is cut
-          break;
-        }
-        double x = r.startDeg + 2 * c;
-        if (x > deg(w + 1)) {
-          ++w;
-          break;
-        }
-        double v = r.At(c);
-        if (raw) {
-          double f;
-          if (faults.Divide(x - a0x, a1x - a0x, f)) v = a0y + f * (a1y - a0y);
-        } else {
-          v = fit.a + fit.b * x + fit.c * x * x;
-        }
-        r.lift[static_cast<size_t>(c)] = v;
-        r.maxLift = std::max(r.maxLift, v);
-        r.area += v;
-        EventStep(r, c, heights, window, metric, faults);
-        ++c;
-      }
-    }
-    r.spanDeg = 2 * c;
-    r.pointCount = c;
-  }
-
-  // Top of the lobe and centerline.
-  const int jEnd = static_cast<int>(RoundHalfEven(r.spanDeg / 2.0 - 1));
-  int i1 = 0;
-  int i2 = 0;
-  bool found = false;
-  for (int j = 1; j <= jEnd; ++j) {
-    if (r.At(j) > r.maxLift - 0.003) {
-      if (!found) i1 = j;
-      i2 = j;
-      found = true;
-    }
-  }
-  int nn = static_cast<int>(RoundHalfEven((i2 - i1) / 9.0 + 1));
-  const int iMid = static_cast<int>(RoundHalfEven((i1 + i2) / 2.0));
-  if (iMid < 4) {
-    r.centerline = r.startDeg;
-    r.maxLift = 0;
-    closingDefaults();
-    return r;
-  }
-  // The nine samples stay inside the built series.
-  int nnMax = std::min(iMid / 4, (r.pointCount - 1 - iMid) / 4);
-  if (nnMax >= 1 && nn > nnMax) nn = nnMax;
-  if (nn < 1) nn = 1;
-  {
-    std::array<double, 9> xs{};
-    std::array<double, 9> ys{};
-    for (int k = 1; k <= 9; ++k) {
-      xs[static_cast<size_t>(k - 1)] = k;
-      ys[static_cast<size_t>(k - 1)] = r.At(iMid + (k - 5) * nn);
-    }
-    ParabolaFit f = QuickFit(xs.data(), ys.data(), xs.size());
-    double v = f.c == 0 ? 0 : -f.b / (2 * f.c);
-    r.centerline = r.startDeg + 2 * (iMid + (v - 5) * nn);
-  }
-  if (options.newCenterlineMethod) {
-    CheckingHeights h85 = heights;
-    h85.height[kCenterlineSlot] = 0.85 * r.maxLift;
-    EventWindow w85;
-    w85.firstSlot = w85.lastSlot = kCenterlineSlot;
-    for (int j = 1; j <= jEnd; ++j) SlotEvents(r, j, h85, w85, faults);
-    double a = r.openIndex[kCenterlineSlot];
-    double b = r.closeIndex[kCenterlineSlot];
-    // Without both 85 % crossings the nine-point centerline stands.
-    if (!Absent(a) && !Absent(b)) r.centerline = r.startDeg + a + b;
-  }
-
-  if (extraSmoothing) {
-    const auto& wts = SixteenPointWeights();
-    double smoothedMax = -1000;
-    bool any = false;
-    for (int i = 8; i <= r.pointCount - 8; ++i) {
-      if (!(r.At(i) > window.low)) continue;
-      double v = 0;
-      for (int j = 0; j < 16; ++j) v += wts[static_cast<size_t>(j)] * r.At(i - 7 + j);
-      r.lift[static_cast<size_t>(i)] = v;
-      smoothedMax = std::max(smoothedMax, v);
-      any = true;
-    }
-    if (any) r.maxLift = smoothedMax;
-  }
-
-  closingDefaults();
-  return r;
+LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, const LobeAnalysisRequest& request) {
+  return LobeAnalyzer(test, dialogs, request).Run();
 }
 
 }  // namespace lobrix

@@ -18,12 +18,17 @@ namespace lobrix {
 class Dialogs;
 
 inline constexpr double kAbsent = -999;
-inline constexpr int kSeriesSlots = 360;
+// A full turn of the cam, one value per cam degree, and the working copy of
+// the last point after it: a lobe recorded over 360 cam degrees keeps all
+// 361 values. Whatever lies past them is cut.
+inline constexpr int kSeriesSlots = 361;
 inline constexpr int kHeightSlots = 20;
 inline constexpr int kStandardSlot = 6;
 inline constexpr int kEvaluatedSlots = 16;  // slots 0..15
 inline constexpr int kCenterlineSlot = 19;
 
+enum class LiftUnit { Inches, Millimetres };
+inline LiftUnit LiftUnitOf(bool metric) { return metric ? LiftUnit::Millimetres : LiftUnit::Inches; }
 
 // Lift values of the 20 checking-height slots.
 struct CheckingHeights {
@@ -31,11 +36,15 @@ struct CheckingHeights {
   double operator[](int k) const { return k >= 0 && k < kHeightSlots ? height[static_cast<size_t>(k)] : 0; }
 };
 
+// Which lifts slots 0 and 1 hold: the low checking heights, or the intake
+// and exhaust heights of the advertised events (the cam card).
+enum class HeightSet { Standard, Advertised };
+
 // `userHeights` (the six lifts of the preferences) replace slots 0..5 when
-// given; `advertisedMode` puts the intake and exhaust advertised heights
-// into slots 0 and 1 (from the lifter type, rocker ratios and lash of `test`).
-CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, bool metric,
-                                     bool advertisedMode);
+// given; the advertised set takes slots 0 and 1 from the lifter type, rocker
+// ratios and lash of `test`.
+CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<double, 6>* userHeights, LiftUnit unit,
+                                     HeightSet set);
 
 enum class HeightScope { AllHeights, StandardOnly };
 
@@ -59,21 +68,26 @@ struct LobeResults {
   OutOfLineList outOfLine{};
   bool failed = false;
 
-  // Series value at index i; 0 outside the 360 slots.
+  // Series value at index i; 0 outside the series.
   double At(int i) const { return i >= 0 && i < kSeriesSlots ? lift[static_cast<size_t>(i)] : 0; }
   // Wheel degree of a (fractional) series index.
   double DegreeAt(double index) const { return startDeg + 2 * index; }
 };
 
+// How the centerline is found: a parabola through nine samples of the top
+// of the lobe, or the midpoint of the two crossings of 85 % of the lift
+// ("Use New Method to Find Centerline").
+enum class CenterlineMethod { NinePoint, EightyFivePercent };
+
 // Settings the analysis reads from the preferences, the output menus and the
 // name of the current output.
 struct AnalysisOptions {
-  bool metric = false;
+  LiftUnit unit = LiftUnit::Inches;
   bool allowNotSmoothingManual = false;   // "Allow Not Smoothing Manual Data" = Yes
   bool allowNotSmoothingCamFile = false;  // "Allow Not Smoothing Cam Dr File" = Yes
-  bool newCenterlineMethod = true;        // "Use New Method to Find Centerline" = Yes
+  CenterlineMethod centerlineMethod = CenterlineMethod::EightyFivePercent;
   bool writingCamFile = false;
-  int camFileNotSmoothed = 0;
+  int camFileNotSmoothed = 0;  // 1: the cam-file menu asks for the data not smoothed
   std::string currentOutputName;
 };
 
@@ -95,18 +109,35 @@ AnalysisOptions AnalysisOptionsFor(const Preferences& prefs, const AnalysisState
 struct AnalysisPreferences {
   bool allowNotSmoothingManual = false;
   bool allowNotSmoothingCamFile = false;
-  bool newCenterlineMethod = true;
+  CenterlineMethod centerlineMethod = CenterlineMethod::EightyFivePercent;
   bool useStandardLifts = true;
   std::array<double, 6> userLifts{};
 };
 AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs);
 
-// Analyses lobe `lobeIndex` of `test`. The hand route may edit the lobe's
-// points (trailing blank points dropped, a lobe cut at its end, a copied
-// blank lift). Messages go through `dialogs`.
-LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, int lobeIndex, LobeKind kind, HeightScope scope,
-                        bool extraSmoothing, bool quiet, const CheckingHeights& heights,
-                        const AnalysisOptions& options);
+// The 16-point pass over the finished series (hand-measured lobes).
+enum class ExtraSmoothing { Off, On };
+// Quiet while the main screen makes its first automatic analysis of a test:
+// the span and blank-entry messages are not shown, and a short hand lobe is
+// analysed anyway.
+enum class DataMessages { Shown, Quiet };
+
+struct LobeAnalysisRequest {
+  int lobeIndex = 0;
+  LobeKind kind = LobeKind::Intake;
+  HeightScope scope = HeightScope::AllHeights;
+  ExtraSmoothing extraSmoothing = ExtraSmoothing::Off;
+  DataMessages messages = DataMessages::Shown;
+  CheckingHeights heights;
+  AnalysisOptions options;
+};
+
+// Analyses lobe `request.lobeIndex` of `test`. The hand route may edit the
+// lobe's points: trailing blank points are dropped, a lobe that ends in
+// blank lifts on the base circle is cut there, and a blank lift at point 400
+// of a 400-point lobe takes the lift of point 399. Nothing past the lobe's
+// last point is written. Messages go through `dialogs`.
+LobeResults AnalyzeLobe(CamTest& test, Dialogs& dialogs, const LobeAnalysisRequest& request);
 
 struct ParabolaFit {
   double a = 0;  // y = a + b x + c x^2
@@ -115,10 +146,13 @@ struct ParabolaFit {
   double standardError = 0;
 };
 
-// Least-squares parabola through (x[i], y[i]). With `shiftDegrees`, x values
+// Wheel degrees given to a fit may first be lowered by whole cycles.
+enum class DegreeShift { None, WholeCycles };
+
+// Least-squares parabola through (x[i], y[i]). With `WholeCycles`, x values
 // whose smallest is above 0 are first lowered by a multiple of 720 (in
 // place). Solved about the mean of x, so x values symmetric about 0 are fine;
 // fewer than three distinct x values give the best line (or the mean).
-ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, bool shiftDegrees = false);
+ParabolaFit FitParabola(std::span<double> x, std::span<const double> y, DegreeShift shift = DegreeShift::None);
 
 }  // namespace lobrix

@@ -1,15 +1,16 @@
 #include "analysis/make_output.h"
-#include "model/test_facts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "analysis/cam_timing.h"
 #include "analysis/derivatives.h"
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "model/lobe_naming.h"
+#include "model/test_facts.h"
 #include "model/wheel_reading.h"
 
 namespace lobrix {
@@ -35,24 +36,31 @@ void OutputSeries::ClearCells() { cells_.clear(); }
 
 double OutputSeries::Point(int column, int row) const {
   if (column < 0 || static_cast<size_t>(column) >= points.size()) return 0;
-  const auto& col = points[static_cast<size_t>(column)];
-  if (row < 0 || static_cast<size_t>(row) >= col.size()) return 0;
-  return col[static_cast<size_t>(row)];
+  const auto& values = points[static_cast<size_t>(column)];
+  if (row < 0 || static_cast<size_t>(row) >= values.size()) return 0;
+  return values[static_cast<size_t>(row)];
 }
 
 namespace {
 
 bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
+// Fault numbers as the fault message gives them.
+enum FaultNumber { kInvalidCall = 5, kOverflow = 6, kOutOfMemory = 7, kSubscript = 9 };
+
+// Where in MakeOutput a fault happened ("Erl=" of the message).
+enum class FaultPlace { Building = 1, DegreeColumn = 2 };
+
 // One fault message per call; subscript faults of electronics tests are not
 // shown.
 class OutputFaults {
  public:
   OutputFaults(Dialogs& dialogs, bool electronics) : dialogs_(dialogs), electronics_(electronics) {}
-  void Fault(int number, int erl) {
-    if (shown_ || (electronics_ && number == 9)) return;
+  void Fault(int number, FaultPlace place) {
+    if (shown_ || (electronics_ && number == kSubscript)) return;
     shown_ = true;
-    dialogs_.Message("Error in Sub MakeOutput  Err=" + MessageNumber(number) + "    Erl=" + MessageNumber(erl));
+    dialogs_.Message("Error in Sub MakeOutput  Err=" + MessageNumber(number) +
+                     "    Erl=" + MessageNumber(static_cast<int>(place)));
   }
 
  private:
@@ -61,7 +69,65 @@ class OutputFaults {
   bool shown_ = false;
 };
 
+// ---- The output name, read once ---------------------------------------------
+
+enum class OutputTable {
+  None,               // spec generation and lobe summaries build no table
+  PerDegree,          // lift and its derivatives every two wheel degrees
+  RawPoints,          // the recorded points as they are ("Raw")
+  Durations,          // events at every checking height ("Duration")
+  LobeAreas,          // durations and areas at every checking height ("Lobe Area")
+  DurationsAndAreas,  // both in one table with a header row per kind (other "Dur" names)
+  CompareLobes,       // the summaries of all lobes side by side ("Compare")
+  CompareComments,    // their comments ("Compare" with "Comment")
+};
+
+// One block of columns, or an intake block and an exhaust block ("Int & Exh").
+enum class KindBlocks { One, IntakeAndExhaust };
+
+// A per-degree report shows the columns chosen in the report menu, or only
+// the lift (the cam card and cam files).
+enum class QuantityColumns { AsChosen, LiftOnly };
+
+struct OutputRequest {
+  OutputMode mode = OutputMode::Graph;
+  OutputTable table = OutputTable::None;
+  KindBlocks blocks = KindBlocks::One;
+  LiftAt liftAt = LiftAt::Valve;
+  bool namesIntake = false;   // the name holds "Int"
+  bool namesExhaust = false;  // the name holds "Exh"
+  HeightSet heightSet = HeightSet::Standard;
+  QuantityColumns quantities = QuantityColumns::AsChosen;
+};
+
+OutputTable TableFor(OutputMode mode, const std::string& name) {
+  if (mode == OutputMode::Graph) return OutputTable::PerDegree;
+  if (mode != OutputMode::Report) return OutputTable::None;
+  if (Has(name, "Compare")) return Has(name, "Comment") ? OutputTable::CompareComments : OutputTable::CompareLobes;
+  if (Has(name, "Raw")) return OutputTable::RawPoints;
+  if (Has(name, "Duration")) return OutputTable::Durations;
+  if (Has(name, "Lobe Area")) return OutputTable::LobeAreas;
+  if (Has(name, "Dur")) return OutputTable::DurationsAndAreas;
+  return OutputTable::PerDegree;
+}
+
+OutputRequest ParseOutputName(OutputMode mode, const std::string& name, bool camCardMode, bool writingCamFile) {
+  OutputRequest request;
+  request.mode = mode;
+  request.table = TableFor(mode, name);
+  request.blocks = Has(name, "Int & Exh") ? KindBlocks::IntakeAndExhaust : KindBlocks::One;
+  request.liftAt = LiftAtForOutput(name);
+  request.namesIntake = Has(name, "Int");
+  request.namesExhaust = Has(name, "Exh");
+  request.heightSet = camCardMode ? HeightSet::Advertised : HeightSet::Standard;
+  request.quantities = camCardMode || writingCamFile ? QuantityColumns::LiftOnly : QuantityColumns::AsChosen;
+  return request;
+}
+
+// ---- Cell texts ---------------------------------------------------------------
+
 std::string KindPrefix(LobeKind kind) { return kind == LobeKind::Intake ? "Int " : "Exh "; }
+std::string LiftAtText(LiftAt at) { return at == LiftAt::Cam ? "Cam" : "Vlv"; }
 
 // Event angle cell of a checking-height table.
 std::string EventCell(double angle, double wheelDegree, int degreeLabels, int wheelType) {
@@ -75,25 +141,38 @@ std::string EventCell(double angle, double wheelDegree, int degreeLabels, int wh
   return FormatPattern(angle, "####0.0");
 }
 
-std::string DegreeCell(double d, int degreeLabels) {
+std::string DegreeCell(double degree, int degreeLabels) {
   if (degreeLabels == 0) {
-    if (d == 180 || d == 540) return "BDC";
-    if (d == 360 || d == 720) return "TDC";
+    if (degree == 180 || degree == 540) return "BDC";
+    if (degree == 360 || degree == 720) return "TDC";
   }
-  return FormatPattern(d, "####0");
+  return FormatPattern(degree, "####0");
 }
 
+// Graph scale of list entry m: 500, 200, 100 (x 10 for acceleration and
+// jerk), each a tenth of the one three entries before, per thousand.
 double GraphScale(int m, bool tenTimes) {
-  int e = static_cast<int>(FloorInt(m / 3.0 + 0.02));
-  int k = m - 3 * e;
+  const int decades = NarrowToInt(FloorInt(m / 3.0 + 0.02));
+  const int k = m - 3 * decades;
   double base = k == 0 ? 500 : (k == 1 ? 200 : 100);
   if (tenTimes) base *= 10;
-  return base * std::pow(10.0, -e) * 0.001;
+  return base * std::pow(10.0, -decades) * 0.001;
 }
 
 std::string ScaleText(double scale) {
   if (scale == 0.001) return {};
   return MessageNumber(1000 * scale) + " x";
+}
+
+// The quantities of a per-degree table, in column order.
+enum Quantity { kLift = 0, kVelocity = 1, kAcceleration = 2, kJerk = 3, kQuantities = 4 };
+using QuantitySet = std::array<bool, kQuantities>;
+
+// The entry (from First Point - 4 to Last Point + 4) of a lobe summary: a
+// recorded marker; text from a damaged file is held to the rows 0 .. 400.
+int SummaryRow(const std::string& marker, double shift, int fallback) {
+  if (Trim(marker).empty()) return fallback;
+  return std::clamp(NarrowToInt(RoundHalfEven(ParseLeadingNumber(marker) + shift)), 0, 400);
 }
 
 struct Pass {
@@ -105,13 +184,11 @@ struct Pass {
 
 class Builder {
  public:
-  Builder(const AnalysisContext& ctx, OutputMode mode, std::string name, bool camCardMode, OutputSeries& out)
+  Builder(const AnalysisContext& ctx, const OutputRequest& request, OutputSeries& out)
       : ctx_(ctx),
         test_(ctx.test),
         choices_(ctx.state.choices),
-        mode_(mode),
-        name_(std::move(name)),
-        camCard_(camCardMode),
+        request_(request),
         out_(out),
         electronics_(IsElectronicsTest(ctx.test)),
         faults_(ctx.dialogs, electronics_) {}
@@ -119,68 +196,68 @@ class Builder {
   void Run(int lobeIndex);
 
  private:
+  Pass FirstPass(int lobeIndex);
   void Analyse(Pass& pass);
+  void StoreKindResults(const Pass& pass);
+  void Summary(const Pass& pass);
+  void KindTable(const Pass& pass);
   bool Concerns(LobeKind kind) const {
-    return kind == LobeKind::Intake ? Has(name_, "Int") : (Has(name_, "Exh") || forcedExhaust_);
+    return kind == LobeKind::Intake ? request_.namesIntake : (request_.namesExhaust || forcedExhaust_);
   }
   void RawTable(const Pass& pass);
-  void HeightTables(const Pass& pass);
-  void PerDegreeReport(const Pass& pass, const LiftFactor& lf);
-  void PerDegreeGraph(const Pass& pass, const LiftFactor& lf);
-  void ApplyRowStep(int firstColumn, int columns, int rows, const std::vector<double>& degrees, int& survivors);
+  void EventTable(const Pass& pass);
+  void CombinedHeightTable(const Pass& pass);
+  bool EventCells(const Pass& pass, int k, std::string& open, std::string& close, std::string& duration) const;
+  void AreaCells(const Pass& pass, int k, std::string& high, std::string& low) const;
+  void PerDegreeReport(const Pass& pass, const LiftFactor& lift);
+  void PerDegreeGraph(const Pass& pass, const LiftFactor& lift);
+  std::optional<DerivedRows> Rows(const Pass& pass, const RowRequest& request);
+  int ApplyRowStep(int firstColumn, int columns, const DerivedRows& rows);
   void CompareTables();
-  void Summary(Pass& pass);
 
   AnalysisContext ctx_;
   CamTest& test_;
   const OutputChoices& choices_;
-  OutputMode mode_;
-  std::string name_;
-  bool camCard_;
+  const OutputRequest& request_;
   OutputSeries& out_;
   bool electronics_;
   OutputFaults faults_;
   bool forcedExhaust_ = false;
-  bool intExh_ = false;
   int reportColumn_ = 0;  // next free report column of a per-degree table
   CheckingHeights heights_;
 };
 
-// Jerk rows 0 and `last` are zeroed and the rows between get two passes of
-// a three-point mean, the second stopping one row earlier.
-void SmoothJerk(std::vector<double>& jerk, int last) {
-  jerk[0] = 0;
-  jerk[static_cast<size_t>(last)] = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    int end = last - 1 - pass;
-    for (int s = 1; s <= end; ++s)
-      jerk[static_cast<size_t>(s)] = 0.33333 * (jerk[static_cast<size_t>(s - 1)] + jerk[static_cast<size_t>(s)] +
-                                                jerk[static_cast<size_t>(s + 1)]);
-  }
-}
-
 void Builder::Analyse(Pass& pass) {
-  LobeData& lobe = test_.Lobe(pass.lobeIndex);
-  AnalysisPreferences prefs = AnalysisPreferencesOf(ctx_.prefs);
-  bool metric = ctx_.prefs.metric;
+  const LobeData& lobe = test_.Lobe(pass.lobeIndex);
+  const AnalysisPreferences prefs = AnalysisPreferencesOf(ctx_.prefs);
   // The heights come first: a checking-height table lists them even for a
   // lobe without points.
-  heights_ = BuildCheckingHeights(test_, prefs.useStandardLifts ? nullptr : &prefs.userLifts, metric, camCard_);
+  heights_ = BuildCheckingHeights(test_, prefs.useStandardLifts ? nullptr : &prefs.userLifts,
+                                  LiftUnitOf(ctx_.prefs.metric), request_.heightSet);
   if (lobe.pointCount <= 0) return;  // a lobe without points is not analysed
-  bool extra;
+
+  LobeAnalysisRequest analysis;
+  analysis.lobeIndex = pass.lobeIndex;
+  analysis.kind = pass.kind;
+  analysis.heights = heights_;
+  analysis.options = AnalysisOptionsFor(ctx_.prefs, ctx_.state);
+  analysis.scope = ScopeForOutput(analysis.options.currentOutputName);
+  analysis.messages = ctx_.state.quiet ? DataMessages::Quiet : DataMessages::Shown;
+  // Recorded lobes and lobes made from specs are smooth already; the menus
+  // choose for the others (choice 0 smooths), and summaries and specs
+  // always smooth.
+  bool extra = true;
   if (IsElectronicsTest(test_) || IsFromCamSpecs(test_)) {
     extra = false;
-  } else if (mode_ == OutputMode::Graph) {
+  } else if (request_.mode == OutputMode::Graph) {
     extra = choices_.graphSmoothing == 0;
-  } else if (mode_ == OutputMode::Report) {
+  } else if (request_.mode == OutputMode::Report) {
     extra = choices_.reportSmoothing == 0;
-  } else {
-    extra = true;
   }
-  AnalysisOptions options = AnalysisOptionsFor(ctx_.prefs, ctx_.state);
-  pass.results = AnalyzeLobe(test_, ctx_.dialogs, pass.lobeIndex, pass.kind, ScopeForOutput(options.currentOutputName),
-                             extra, ctx_.state.quiet, heights_, options);
+  analysis.extraSmoothing = extra ? ExtraSmoothing::On : ExtraSmoothing::Off;
+  pass.results = AnalyzeLobe(test_, ctx_.dialogs, analysis);
   pass.analysed = true;
+
   LobeResults& r = pass.results;
   if (r.failed) {
     out_.failed = true;
@@ -191,35 +268,36 @@ void Builder::Analyse(Pass& pass) {
     r.area = 0;
     r.maxLift = 0;
   }
-  KindResults& kr = ctx_.state.Kind(pass.kind);
-  kr.centerline = r.centerline;
-  kr.startDeg = r.startDeg;
-  kr.openIndex = r.openIndex[kStandardSlot];
-  kr.closeIndex = r.closeIndex[kStandardSlot];
-  kr.area = r.area;
-  kr.maxLift = r.maxLift;
-  kr.valid = true;
-  kr.failed = r.failed;
-  const KindResults& intake = ctx_.state.Kind(LobeKind::Intake);
-  UpdateHandSpecs(test_, pass.kind, r, intake.centerline, intake.valid && !intake.failed);
+  StoreKindResults(pass);
+}
+
+void Builder::StoreKindResults(const Pass& pass) {
+  const LobeResults& r = pass.results;
+  KindResults& latest = ctx_.state.Kind(pass.kind);
+  latest.centerline = r.centerline;
+  latest.startDeg = r.startDeg;
+  latest.openIndex = r.openIndex[kStandardSlot];
+  latest.closeIndex = r.closeIndex[kStandardSlot];
+  latest.area = r.area;
+  latest.maxLift = r.maxLift;
+  latest.valid = true;
+  latest.failed = r.failed;
+  UpdateHandSpecs(test_, pass.kind, r, ctx_.state.Kind(LobeKind::Intake));
   if (pass.lobeIndex >= 0 && pass.lobeIndex < kAnalysisLobes)
     ctx_.state.outOfLine[static_cast<size_t>(pass.lobeIndex)] = r.outOfLine;
 }
 
-void Builder::Summary(Pass& pass) {
+void Builder::Summary(const Pass& pass) {
   if (!pass.analysed) return;
   LobeData& lobe = test_.Lobe(pass.lobeIndex);
   const LobeResults& r = pass.results;
-  int n = static_cast<int>(RoundHalfEven(r.spanDeg / 2.0));
+  const int lastRow = NarrowToInt(RoundHalfEven(r.spanDeg / 2.0));
   // Recorded lobes carry their first and last point; a lobe without them
   // (measured by hand, read from a file) is summarised over its series.
-  const std::string& fp = lobe.summary[LobeSummary::FirstPoint];
-  const std::string& lp = lobe.summary[LobeSummary::LastPoint];
-  int first = 0;
-  int last = std::min(n, 400);
-  if (!Trim(fp).empty()) first = static_cast<int>(std::max<long long>(0, RoundHalfEven(ParseLeadingNumber(fp) - 4)));
-  if (!Trim(lp).empty()) last = static_cast<int>(std::min<long long>(400, RoundHalfEven(ParseLeadingNumber(lp) + 4)));
-  bool high = SummarizeLobe(r, lobe.summary, first, last, ctx_.prefs.metric);
+  const int first = SummaryRow(lobe.summary[LobeSummary::FirstPoint], -4, 0);
+  const int last = SummaryRow(lobe.summary[LobeSummary::LastPoint], 4, std::min(lastRow, 400));
+  const LiftUnit unit = LiftUnitOf(ctx_.prefs.metric);
+  const bool high = SummarizeLobe(r, lobe.summary, first, last, unit);
   out_.highAccels = high;
   if (pass.lobeIndex >= 0 && pass.lobeIndex < kAnalysisLobes)
     ctx_.state.highAccels[static_cast<size_t>(pass.lobeIndex)] = high;
@@ -232,324 +310,295 @@ void Builder::RawTable(const Pass& pass) {
   out_.titles.assign(kTitles, kTitles + 5);
   out_.columnCount = 5;
   const LobeData& lobe = test_.Lobe(pass.lobeIndex);
-  int col = pass.kind == LobeKind::Intake ? 1 : 3;
-  int wheelType = static_cast<int>(WheelTypeOf(test_));
-  int rows = std::min(lobe.pointCount, OutputSeries::kRows);
+  const int degreeColumn = pass.kind == LobeKind::Intake ? 1 : 3;
+  const int wheelType = static_cast<int>(WheelTypeOf(test_));
+  const int rows = std::clamp(lobe.pointCount, 0, OutputSeries::kRows);
   for (int p = 1; p <= rows; ++p) {
     out_.SetCell(0, p - 1, FormatPattern(p, "##0"));
-    out_.SetCell(col, p - 1, FormatWheelReading(wheelType, lobe.Point(p).degree));
-    out_.SetCell(col + 1, p - 1, lobe.Point(p).lift);
+    out_.SetCell(degreeColumn, p - 1, FormatWheelReading(wheelType, lobe.Point(p).degree));
+    out_.SetCell(degreeColumn + 1, p - 1, lobe.Point(p).lift);
   }
   out_.rowCount = std::max(out_.rowCount, rows);
+  if (lobe.pointCount > rows) {
+    out_.rowsCut = std::max(out_.rowsCut, lobe.pointCount - rows);
+    out_.notes.push_back("Only the first" + MessageNumber(rows) + " of the" + MessageNumber(lobe.pointCount) +
+                         " points of " + lobe.name + " are listed.");
+  }
 }
 
-void Builder::HeightTables(const Pass& pass) {
+bool Builder::EventCells(const Pass& pass, int k, std::string& open, std::string& close, std::string& duration) const {
+  if (!pass.analysed) return false;
   const LobeResults& r = pass.results;
-  const bool intake = pass.kind == LobeKind::Intake;
+  const auto events = EventAngles(r, k, pass.kind);
+  if (!events) return false;
   const int labels = choices_.reportDegreeLabels;
   const int wheelType = static_cast<int>(WheelTypeOf(test_));
-  const std::string kp = KindPrefix(pass.kind);
+  open = EventCell(events->open, r.DegreeAt(r.openIndex[static_cast<size_t>(k)]), labels, wheelType);
+  close = EventCell(events->close, r.DegreeAt(r.closeIndex[static_cast<size_t>(k)]), labels, wheelType);
+  duration = FormatPattern(events->duration, "####.0");
+  return true;
+}
 
-  auto events = [&](int k, std::string& open, std::string& close, std::string& dur) {
-    if (!pass.analysed) return false;
-    auto ev = EventAngles(r, k, pass.kind);
-    if (!ev) return false;
-    open = EventCell(ev->open, r.DegreeAt(r.openIndex[static_cast<size_t>(k)]), labels, wheelType);
-    close = EventCell(ev->close, r.DegreeAt(r.closeIndex[static_cast<size_t>(k)]), labels, wheelType);
-    dur = FormatPattern(ev->duration, "####.0");
-    return true;
-  };
-  auto areas = [&](int k, std::string& highText, std::string& lowText) {
-    auto ku = static_cast<size_t>(k);
-    double w = (r.areaAtClose[ku] - r.areaAtOpen[ku]) - heights_[k] * (r.closeIndex[ku] - r.openIndex[ku]);
-    highText = FormatPattern(r.area - w, "####.00");
-    lowText = FormatPattern(w, "####.00");
-  };
+// The area between the crossings of height k above that height (titled
+// "Low Lobe Area"), and the rest of the whole area ("High Lobe Area").
+void Builder::AreaCells(const Pass& pass, int k, std::string& high, std::string& low) const {
+  const LobeResults& r = pass.results;
+  const auto slot = static_cast<size_t>(k);
+  const double above =
+      (r.areaAtClose[slot] - r.areaAtOpen[slot]) - heights_[k] * (r.closeIndex[slot] - r.openIndex[slot]);
+  high = FormatPattern(r.area - above, "####.00");
+  low = FormatPattern(above, "####.00");
+}
 
-  if (Has(name_, "Duration") || Has(name_, "Lobe Area")) {
-    const bool duration = Has(name_, "Duration");
-    const int base = (intake || !intExh_) ? 1 : 4;
-    std::vector<std::string> titles = {"Lift"};
-    auto kindTitles = [&](LobeKind k) {
-      std::string p = KindPrefix(k);
-      if (duration) {
-        if (k == LobeKind::Intake) {
-          titles.insert(titles.end(), {"Int Open BTDC", "Int Close ABDC", "Int Dur"});
-        } else {
-          titles.insert(titles.end(), {"Exh Open BBDC", "Exh Close ATDC", "Exh Dur"});
-        }
-      } else {
-        titles.insert(titles.end(), {p + "Dur", p + "High Lobe Area", p + "Low Lobe Area"});
-      }
-    };
-    if (intExh_) {
-      kindTitles(LobeKind::Intake);
-      kindTitles(LobeKind::Exhaust);
+// "Duration" and "Lobe Area" tables: one row per checking height, the
+// intake block and the exhaust block side by side.
+void Builder::EventTable(const Pass& pass) {
+  const bool durations = request_.table == OutputTable::Durations;
+  const bool bothKinds = request_.blocks == KindBlocks::IntakeAndExhaust;
+  std::vector<std::string> titles = {"Lift"};
+  auto addKindTitles = [&](LobeKind kind) {
+    if (!durations) {
+      const std::string prefix = KindPrefix(kind);
+      titles.insert(titles.end(), {prefix + "Dur", prefix + "High Lobe Area", prefix + "Low Lobe Area"});
+    } else if (kind == LobeKind::Intake) {
+      titles.insert(titles.end(), {"Int Open BTDC", "Int Close ABDC", "Int Dur"});
     } else {
-      kindTitles(pass.kind);
+      titles.insert(titles.end(), {"Exh Open BBDC", "Exh Close ATDC", "Exh Dur"});
     }
-    out_.titles = titles;
-    out_.columnCount = intExh_ ? 7 : 4;
-    out_.rowCount = kEvaluatedSlots;
-    for (int k = 0; k < kEvaluatedSlots; ++k) {
-      out_.SetCell(0, k, FormatPattern(heights_[k], "#.000"));
-      std::string open, close, dur;
-      if (!events(k, open, close, dur)) continue;
-      if (duration) {
-        out_.SetCell(base, k, open);
-        out_.SetCell(base + 1, k, close);
-        out_.SetCell(base + 2, k, dur);
-      } else {
-        std::string hi, lo;
-        areas(k, hi, lo);
-        out_.SetCell(base, k, dur);
-        out_.SetCell(base + 1, k, hi);
-        out_.SetCell(base + 2, k, lo);
-      }
-    }
-    return;
-  }
-
-  // Combined table: a header row per kind, then one row per slot.
-  out_.titles = {"Lift", "Open", "Close", "Duration", "High Lobe Area", "Low Lobe Area"};
-  out_.columnCount = 6;
-  out_.rowCount = intExh_ ? 35 : 17;
-  const int header = (intake || !intExh_) ? 0 : 18;
-  if (intake) {
-    out_.SetCell(0, header, "Intake");
-    out_.SetCell(1, header, "Int BTDC");
-    out_.SetCell(2, header, "Int ABDC");
-    for (int c = 3; c <= 5; ++c) out_.SetCell(c, header, "Intake");
+  };
+  if (bothKinds) {
+    addKindTitles(LobeKind::Intake);
+    addKindTitles(LobeKind::Exhaust);
   } else {
-    out_.SetCell(0, header, "Exhaust");
-    out_.SetCell(1, header, "Exh BBDC");
-    out_.SetCell(2, header, "Exh ATDC");
-    for (int c = 3; c <= 5; ++c) out_.SetCell(c, header, "Exhaust");
+    addKindTitles(pass.kind);
   }
+  out_.titles = titles;
+  out_.columnCount = bothKinds ? 7 : 4;
+  out_.rowCount = kEvaluatedSlots;
+  const int base = (pass.kind == LobeKind::Intake || !bothKinds) ? 1 : 4;
   for (int k = 0; k < kEvaluatedSlots; ++k) {
-    int row = header + 1 + k;
-    out_.SetCell(0, row, FormatPattern(heights_[k], "#.000"));
-    std::string open, close, dur;
-    if (!events(k, open, close, dur)) continue;
-    std::string hi, lo;
-    areas(k, hi, lo);
-    out_.SetCell(1, row, open);
-    out_.SetCell(2, row, close);
-    out_.SetCell(3, row, dur);
-    out_.SetCell(4, row, hi);
-    out_.SetCell(5, row, lo);
+    out_.SetCell(0, k, FormatPattern(heights_[k], "#.000"));
+    std::string open, close, duration;
+    if (!EventCells(pass, k, open, close, duration)) continue;
+    if (durations) {
+      out_.SetCell(base, k, open);
+      out_.SetCell(base + 1, k, close);
+      out_.SetCell(base + 2, k, duration);
+    } else {
+      std::string high, low;
+      AreaCells(pass, k, high, low);
+      out_.SetCell(base, k, duration);
+      out_.SetCell(base + 1, k, high);
+      out_.SetCell(base + 2, k, low);
+    }
   }
 }
 
-void Builder::ApplyRowStep(int firstColumn, int columns, int rows, const std::vector<double>& degrees, int& survivors) {
+// Events and areas in one table: a header row per kind, then one row per
+// checking height; the exhaust block of an "Int & Exh" table starts at row
+// 18.
+void Builder::CombinedHeightTable(const Pass& pass) {
+  const bool bothKinds = request_.blocks == KindBlocks::IntakeAndExhaust;
+  const bool intake = pass.kind == LobeKind::Intake;
+  out_.titles = {"Lift", "Open", "Close", "Duration", "High Lobe Area", "Low Lobe Area"};
+  out_.columnCount = 6;
+  out_.rowCount = bothKinds ? 35 : 17;
+  const int header = (intake || !bothKinds) ? 0 : 18;
+  const std::string kindName = intake ? "Intake" : "Exhaust";
+  out_.SetCell(0, header, kindName);
+  out_.SetCell(1, header, intake ? "Int BTDC" : "Exh BBDC");
+  out_.SetCell(2, header, intake ? "Int ABDC" : "Exh ATDC");
+  for (int c = 3; c <= 5; ++c) out_.SetCell(c, header, kindName);
+  for (int k = 0; k < kEvaluatedSlots; ++k) {
+    const int row = header + 1 + k;
+    out_.SetCell(0, row, FormatPattern(heights_[k], "#.000"));
+    std::string open, close, duration;
+    if (!EventCells(pass, k, open, close, duration)) continue;
+    std::string high, low;
+    AreaCells(pass, k, high, low);
+    out_.SetCell(1, row, open);
+    out_.SetCell(2, row, close);
+    out_.SetCell(3, row, duration);
+    out_.SetCell(4, row, high);
+    out_.SetCell(5, row, low);
+  }
+}
+
+std::optional<DerivedRows> Builder::Rows(const Pass& pass, const RowRequest& request) {
+  auto rows = DeriveRows(pass.results, request);
+  if (!rows) faults_.Fault(kOverflow, FaultPlace::DegreeColumn);
+  return rows;
+}
+
+// Keeps the rows on multiples of the report's row step and moves them up;
+// for steps of 5 and 15 a row one degree past a multiple stands in for it as
+// the mean of itself and the row before. Returns the rows kept.
+int Builder::ApplyRowStep(int firstColumn, int columns, const DerivedRows& rows) {
   static constexpr int kSteps[6] = {2, 4, 5, 10, 15, 20};
-  std::vector<std::vector<std::string>> pendingRows_;
-  int step = choices_.reportRowStep >= 1 && choices_.reportRowStep <= 5 ? kSteps[choices_.reportRowStep] : 2;
-  if (choices_.writingCamFile) step = 2;
-  survivors = rows;
-  if (step == 2) return;  // rows lie on even degrees: every row survives
-  auto multiple = [&](double d) { return step * FloorInt(0.01 + d / step) == d; };
-  survivors = 0;
-  for (int s = 0; s < rows; ++s) {
-    double d = degrees[static_cast<size_t>(s)];
+  const int choice = choices_.reportRowStep;
+  const int step = (choice >= 1 && choice <= 5 && !choices_.writingCamFile) ? kSteps[choice] : 2;
+  const int count = rows.Rows();
+  if (step == 2) return count;  // rows lie on even degrees: every row stays
+  auto onStep = [&](double degree) { return step * std::floor(0.01 + degree / step) == degree; };
+  std::vector<std::vector<std::string>> kept;
+  for (int s = 0; s < count; ++s) {
+    const double degree = rows.Degree(s);
     std::vector<std::string> cells(static_cast<size_t>(columns));
-    if (multiple(d)) {
+    if (onStep(degree)) {
       for (int c = 0; c < columns; ++c) cells[static_cast<size_t>(c)] = out_.Cell(firstColumn + c, s);
-    } else if ((step == 5 || step == 15) && multiple(d - 1) && s > 0) {
+    } else if ((step == 5 || step == 15) && onStep(degree - 1) && s > 0) {
       for (int c = 0; c < columns; ++c) {
         const std::string& own = out_.Cell(firstColumn + c, s);
-        const std::string& prev = out_.Cell(firstColumn + c, s - 1);
-        std::string mean = Trim(ShortNumber((ParseLeadingNumber(own) + ParseLeadingNumber(prev)) / 2));
+        const std::string& previous = out_.Cell(firstColumn + c, s - 1);
+        std::string mean = Trim(ShortNumber((ParseLeadingNumber(own) + ParseLeadingNumber(previous)) / 2));
         if (mean.size() > own.size()) mean.resize(own.size());
         cells[static_cast<size_t>(c)] = mean;
       }
     } else {
       continue;
     }
-    // Rows move up in order; the previous row of a later mean is read from
-    // the original row before it is overwritten, since survivors <= s - 1.
-    pendingRows_.push_back(std::move(cells));
-    ++survivors;
+    kept.push_back(std::move(cells));
   }
-  for (int s = 0; s < rows; ++s)
+  const int keptCount = static_cast<int>(kept.size());
+  for (int s = 0; s < count; ++s)
     for (int c = 0; c < columns; ++c)
       out_.SetCell(firstColumn + c, s,
-                   s < survivors ? pendingRows_[static_cast<size_t>(s)][static_cast<size_t>(c)] : std::string());
-  pendingRows_.clear();
+                   s < keptCount ? std::move(kept[static_cast<size_t>(s)][static_cast<size_t>(c)]) : std::string());
+  return keptCount;
 }
 
-void Builder::PerDegreeReport(const Pass& pass, const LiftFactor& lf) {
-  const bool fileOrCard = camCard_ || choices_.writingCamFile;
-  bool inc[4];
-  inc[0] = choices_.reportInclude[0] == 0 || fileOrCard;
-  for (int i = 1; i < 4; ++i) inc[i] = choices_.reportInclude[static_cast<size_t>(i)] == 0 && !fileOrCard;
-  const int q = 3 * choices_.reportDerivativeSmoothing + 1;
+void Builder::PerDegreeReport(const Pass& pass, const LiftFactor& lift) {
+  QuantitySet shown{};
+  const bool liftOnly = request_.quantities == QuantityColumns::LiftOnly;
+  shown[kLift] = choices_.reportInclude[kLift] == 0 || liftOnly;
+  for (int i = kVelocity; i < kQuantities; ++i)
+    shown[static_cast<size_t>(i)] = choices_.reportInclude[static_cast<size_t>(i)] == 0 && !liftOnly;
   const bool trueUnits = choices_.reportTrueUnits == 1;
-  const std::string fmt = trueUnits ? "#.0000000" : "#.0000";
-  const std::string jfmt = fmt + "00";
-  const double scale = trueUnits ? 0.001 : 1;
+  const std::string format = trueUnits ? "#.0000000" : "#.0000";
+  const std::string jerkFormat = format + "00";
   const bool metric = ctx_.prefs.metric;
-  const std::string kp = KindPrefix(pass.kind);
-  const std::string cv = Has(name_, "Cam") ? "Cam" : "Vlv";
-  const std::string unitD = metric ? "mm" : "in";
+  const std::string prefix = KindPrefix(pass.kind) + LiftAtText(request_.liftAt);
+  const std::string unit = metric ? "mm" : "in";
   const std::string times = trueUnits ? "" : " x 1000";
 
-  const int col0 = reportColumn_;
-  int col = col0;
-  out_.titles.push_back(kp + " Crank Degrees");
-  const int degCol = col++;
-  int liftCol = -1, velCol = -1, accCol = -1, jrkCol = -1;
-  if (inc[0]) {
-    out_.titles.push_back(kp + cv + " Lift, " + (metric ? "mm" : "inches"));
-    liftCol = col++;
+  const int firstColumn = reportColumn_;
+  std::array<int, kQuantities> column{-1, -1, -1, -1};
+  int next = firstColumn;
+  out_.titles.push_back(KindPrefix(pass.kind) + " Crank Degrees");
+  const int degreeColumn = next++;
+  static const char* const kNames[kQuantities] = {" Lift, ", " Vel, ", " Acc, ", " Jrk, "};
+  const std::string units[kQuantities] = {metric ? "mm" : "inches", unit + "/dg" + times, unit + "/dg^2" + times,
+                                          unit + "/dg^3" + times};
+  for (size_t q = 0; q < kQuantities; ++q) {
+    if (!shown[q]) continue;
+    out_.titles.push_back(prefix + kNames[q] + units[q]);
+    column[q] = next++;
   }
-  if (inc[1]) {
-    out_.titles.push_back(kp + cv + " Vel, " + unitD + "/dg" + times);
-    velCol = col++;
-  }
-  if (inc[2]) {
-    out_.titles.push_back(kp + cv + " Acc, " + unitD + "/dg^2" + times);
-    accCol = col++;
-  }
-  if (inc[3]) {
-    out_.titles.push_back(kp + cv + " Jrk, " + unitD + "/dg^3" + times);
-    jrkCol = col++;
-  }
-  reportColumn_ = col;
+  reportColumn_ = next;
   out_.columnCount = reportColumn_;
   if (!pass.analysed) return;  // no points: an empty table, never another lobe's
 
-  const LobeResults& r = pass.results;
-  const int n = static_cast<int>(RoundHalfEven(r.spanDeg / 2.0));
-  const int rows = std::clamp(n + 1, 0, OutputSeries::kRows);
-  const double e0 = 2 * FloorInt(r.startDeg / 2);
-  const double blend = (e0 + 2 - r.startDeg) / 2;
-  std::vector<double> degrees(static_cast<size_t>(rows));
-  std::vector<double> acc(static_cast<size_t>(rows));
-  std::vector<double> jerk(static_cast<size_t>(rows));
-  DerivativeState state;
-  bool accSeen = false;
-  for (int s = 0; s < rows; ++s) {
-    Derived d = DeriveAtIndex(r, n, s, q, lf.factor, lf.offset, blend, state);
-    double deg = e0 + 2 * s;
-    degrees[static_cast<size_t>(s)] = deg;
-    out_.SetCell(degCol, s, DegreeCell(deg, choices_.reportDegreeLabels));
-    if (liftCol >= 0) out_.SetCell(liftCol, s, FormatPattern(d.value, "#.0000"));
-    if (velCol >= 0) out_.SetCell(velCol, s, FormatPattern(d.velocity * scale, fmt));
-    if (accCol >= 0) out_.SetCell(accCol, s, FormatPattern(d.acceleration * scale, fmt));
-    acc[static_cast<size_t>(s)] = d.acceleration * scale;
-    if (d.acceleration != 0) accSeen = true;
-    if (jrkCol >= 0 && accSeen) {
-      double before = s >= 2 ? acc[static_cast<size_t>(s - 2)] : 0;
-      jerk[static_cast<size_t>(s)] = before - acc[static_cast<size_t>(s)];
-      out_.SetCell(jrkCol, s, FormatPattern(jerk[static_cast<size_t>(s)], jfmt));
-    }
+  RowRequest request;
+  request.maxRows = OutputSeries::kRows;
+  request.halfWidth = 3 * choices_.reportDerivativeSmoothing + 1;
+  request.lift = lift;
+  const double scale = trueUnits ? 0.001 : 1;
+  request.scales = {scale, scale, 1};
+  request.jerkPlacement = JerkPlacement::OwnRow;
+  const auto rows = Rows(pass, request);
+  if (!rows) return;
+  for (int s = 0; s < rows->Rows(); ++s) {
+    const auto row = static_cast<size_t>(s);
+    out_.SetCell(degreeColumn, s, DegreeCell(rows->Degree(s), choices_.reportDegreeLabels));
+    if (column[kLift] >= 0) out_.SetCell(column[kLift], s, FormatPattern(rows->lift[row], "#.0000"));
+    if (column[kVelocity] >= 0) out_.SetCell(column[kVelocity], s, FormatPattern(rows->velocity[row], format));
+    if (column[kAcceleration] >= 0)
+      out_.SetCell(column[kAcceleration], s, FormatPattern(rows->acceleration[row], format));
+    if (column[kJerk] >= 0 && row < rows->jerk.size())
+      out_.SetCell(column[kJerk], s, FormatPattern(rows->jerk[row], jerkFormat));
   }
-  if (jrkCol >= 0 && rows > 0 && !choices_.writingCamFile) {
-    int last = rows - 1;
-    SmoothJerk(jerk, last);
-    for (int s = 0; s <= last; ++s) out_.SetCell(jrkCol, s, FormatPattern(jerk[static_cast<size_t>(s)], jfmt));
-  }
-  int survivors = rows;
-  ApplyRowStep(col0, reportColumn_ - col0, rows, degrees, survivors);
-  out_.rowCount = std::max(out_.rowCount, survivors);
+  const int kept = ApplyRowStep(firstColumn, reportColumn_ - firstColumn, *rows);
+  out_.rowCount = std::max(out_.rowCount, kept);
 }
 
-void Builder::PerDegreeGraph(const Pass& pass, const LiftFactor& lf) {
-  bool inc[4];
-  for (int i = 0; i < 4; ++i) inc[i] = choices_.graphInclude[static_cast<size_t>(i)] == 0;
-  const int q = 3 * choices_.graphDerivativeSmoothing + 1;
-  const double vs = GraphScale(choices_.graphScale[0], false);
-  const double as = GraphScale(choices_.graphScale[1], true);
-  const double js = GraphScale(choices_.graphScale[2], true);
+void Builder::PerDegreeGraph(const Pass& pass, const LiftFactor& lift) {
+  QuantitySet shown{};
+  for (size_t i = 0; i < kQuantities; ++i) shown[i] = choices_.graphInclude[i] == 0;
+  const std::array<double, kQuantities> scale = {1, GraphScale(choices_.graphScale[0], false),
+                                                 GraphScale(choices_.graphScale[1], true),
+                                                 GraphScale(choices_.graphScale[2], true)};
   const bool metric = ctx_.prefs.metric;
-  const std::string kp = KindPrefix(pass.kind);
-  const std::string cv = Has(name_, "Cam") ? "Cam" : "Vlv";
-  const std::string unitD = metric ? "mm" : "in";
+  const std::string prefix = KindPrefix(pass.kind) + LiftAtText(request_.liftAt);
+  const std::string unit = metric ? "mm" : "in";
+  static const char* const kNames[kQuantities] = {" Lift,", " Vel,", " Acc,", " Jrk,"};
+  const std::string units[kQuantities] = {metric ? "mm" : "inches", unit + "/dg" + ScaleText(scale[kVelocity]),
+                                          unit + "/dg^2" + ScaleText(scale[kAcceleration]),
+                                          unit + "/dg^3" + ScaleText(scale[kJerk])};
 
-  const LobeResults& r = pass.results;
-  const int n = pass.analysed ? static_cast<int>(RoundHalfEven(r.spanDeg / 2.0)) : -1;
-  const int rows = std::clamp(n + 1, 0, OutputSeries::kGraphRows);
-  const double e0 = 2 * FloorInt(r.startDeg / 2);
-  const double blend = (e0 + 2 - r.startDeg) / 2;
-
-  auto newSeries = [&](const std::string& title) {
-    out_.titles.push_back(title);
+  // Series k: column 2k the wheel degrees, column 2k + 1 the values.
+  std::array<int, kQuantities> series{-1, -1, -1, -1};
+  for (size_t q = 0; q < kQuantities; ++q) {
+    if (!shown[q]) continue;
+    out_.titles.push_back(prefix + kNames[q] + units[q]);
+    series[q] = static_cast<int>(out_.points.size());
     out_.points.emplace_back(OutputSeries::kGraphRows, 0.0);
     out_.points.emplace_back(OutputSeries::kGraphRows, 0.0);
     out_.seriesRows.push_back(0);
-    return static_cast<int>(out_.points.size()) - 2;
-  };
-  int liftS = -1, velS = -1, accS = -1, jrkS = -1;
-  if (inc[0]) liftS = newSeries(kp + cv + " Lift," + (metric ? "mm" : "inches"));
-  if (inc[1]) velS = newSeries(kp + cv + " Vel," + unitD + "/dg" + ScaleText(vs));
-  if (inc[2]) accS = newSeries(kp + cv + " Acc," + unitD + "/dg^2" + ScaleText(as));
-  if (inc[3]) jrkS = newSeries(kp + cv + " Jrk," + unitD + "/dg^3" + ScaleText(js));
-  auto put = [&](int series, int row, double x, double y) {
-    if (series < 0 || row < 0 || row >= OutputSeries::kGraphRows) return;
-    out_.points[static_cast<size_t>(series)][static_cast<size_t>(row)] = x;
-    out_.points[static_cast<size_t>(series) + 1][static_cast<size_t>(row)] = y;
-    int& built = out_.seriesRows[static_cast<size_t>(series / 2)];
-    built = std::max(built, row + 1);
-  };
-
-  std::vector<double> acc(static_cast<size_t>(rows));
-  std::vector<double> jerk(static_cast<size_t>(rows));
-  DerivativeState state;
-  bool accSeen = false;
-  for (int s = 0; s < rows; ++s) {
-    Derived d = DeriveAtIndex(r, n, s, q, lf.factor, lf.offset, blend, state);
-    double deg = e0 + 2 * s;
-    put(liftS, s, deg, d.value);
-    put(velS, s, deg, d.velocity * vs);
-    put(accS, s, deg, d.acceleration * as);
-    acc[static_cast<size_t>(s)] = d.acceleration * as;
-    if (d.acceleration != 0) accSeen = true;
-    if (jrkS >= 0 && accSeen && s >= 1) {
-      double before = s >= 2 ? acc[static_cast<size_t>(s - 2)] : 0;
-      jerk[static_cast<size_t>(s - 1)] = (before - acc[static_cast<size_t>(s)]) * (js / as);
-    }
   }
-  if (jrkS >= 0 && rows > 1) {
-    // The jerk of row s sits on row s - 1; the table's last row is still the
-    // last jerk row (it holds none of its own).
-    int last = rows - 1;
-    SmoothJerk(jerk, last);
-    for (int s = 0; s <= last; ++s) put(jrkS, s, e0 + 2 * s, jerk[static_cast<size_t>(s)]);
+  if (!pass.analysed) return;
+
+  RowRequest request;
+  request.maxRows = OutputSeries::kGraphRows;
+  request.halfWidth = 3 * choices_.graphDerivativeSmoothing + 1;
+  request.lift = lift;
+  request.scales = {scale[kVelocity], scale[kAcceleration], scale[kJerk] / scale[kAcceleration]};
+  request.jerkPlacement = JerkPlacement::RowBefore;
+  const auto rows = Rows(pass, request);
+  if (!rows) return;
+  const std::vector<double>* values[kQuantities] = {&rows->lift, &rows->velocity, &rows->acceleration, &rows->jerk};
+  for (size_t q = 0; q < kQuantities; ++q) {
+    if (series[q] < 0) continue;
+    const auto column = static_cast<size_t>(series[q]);
+    const int built = std::min(static_cast<int>(values[q]->size()), OutputSeries::kGraphRows);
+    for (int s = 0; s < built; ++s) {
+      out_.points[column][static_cast<size_t>(s)] = rows->Degree(s);
+      out_.points[column + 1][static_cast<size_t>(s)] = (*values[q])[static_cast<size_t>(s)];
+    }
+    out_.seriesRows[column / 2] = built;
   }
 }
 
+// The summaries of the listed lobes side by side, or their comments. The
+// intake lobes come first, each kind in cylinder order.
 void Builder::CompareTables() {
-  const int count = test_.lobeCount;
   struct Listed {
     int lobe;
     int cylinder;
     bool intake;
   };
-  bool wantIntake = !Has(name_, "Exh");
-  bool wantExhaust = !Has(name_, "Int");
   std::vector<Listed> intakes, exhausts;
-  for (int i = 0; i < count; ++i) {
-    const std::string& nm = test_.Lobe(i).name;
-    int cyl = CylinderOfName(nm);
-    if (IsIntakeName(nm))
-      intakes.push_back({i, cyl, true});
+  for (int i = 0; i < test_.lobeCount; ++i) {
+    const std::string& name = test_.Lobe(i).name;
+    const int cylinder = CylinderOfName(name);
+    if (IsIntakeName(name))
+      intakes.push_back({i, cylinder, true});
     else
-      exhausts.push_back({i, cyl, false});
+      exhausts.push_back({i, cylinder, false});
   }
   auto byCylinder = [](const Listed& a, const Listed& b) { return a.cylinder < b.cylinder; };
   std::stable_sort(intakes.begin(), intakes.end(), byCylinder);
   std::stable_sort(exhausts.begin(), exhausts.end(), byCylinder);
-  std::vector<Listed> rows;
-  if (wantIntake) rows.insert(rows.end(), intakes.begin(), intakes.end());
-  if (wantExhaust) rows.insert(rows.end(), exhausts.begin(), exhausts.end());
+  // A name that names one kind lists only that kind.
+  std::vector<Listed> listed;
+  if (!request_.namesExhaust) listed.insert(listed.end(), intakes.begin(), intakes.end());
+  if (!request_.namesIntake) listed.insert(listed.end(), exhausts.begin(), exhausts.end());
 
-  if (Has(name_, "Comment")) {
+  if (request_.table == OutputTable::CompareComments) {
     out_.titles = {"Lobe", LobeSummary::Label(LobeSummary::Comments)};
     out_.columnCount = 2;
     for (int c = 0; c < 2; ++c) out_.SetCell(c, 0, out_.titles[static_cast<size_t>(c)]);
     int row = 1;
-    for (const auto& l : rows) {
+    for (const auto& l : listed) {
       out_.SetCell(0, row, test_.Lobe(l.lobe).name);
       out_.SetCell(1, row, test_.Lobe(l.lobe).summary[LobeSummary::Comments]);
       ++row;
@@ -569,25 +618,25 @@ void Builder::CompareTables() {
     return nullptr;
   };
   int row = 1;
-  for (const auto& l : rows) {
+  for (const auto& l : listed) {
     const LobeData& lobe = test_.Lobe(l.lobe);
     const LobeSummary& s = lobe.summary;
-    std::string sep, adv;
+    std::string separation, advance;
     if (const LobeData* other = partner(l)) {
-      const std::string& ic = l.intake ? s[LobeSummary::CenterLine] : other->summary[LobeSummary::CenterLine];
-      const std::string& ec = l.intake ? other->summary[LobeSummary::CenterLine] : s[LobeSummary::CenterLine];
-      if (!Trim(ic).empty() && !Trim(ec).empty()) {
-        double i = ParseLeadingNumber(ic);
-        double e = ParseLeadingNumber(ec);
-        sep = FormatPattern((e + i) / 2, "####.00");
-        adv = FormatPattern((e - i) / 2, "####.00");
+      const std::string& intakeText = l.intake ? s[LobeSummary::CenterLine] : other->summary[LobeSummary::CenterLine];
+      const std::string& exhaustText = l.intake ? other->summary[LobeSummary::CenterLine] : s[LobeSummary::CenterLine];
+      if (!Trim(intakeText).empty() && !Trim(exhaustText).empty()) {
+        const double intakeAtdc = ParseLeadingNumber(intakeText);
+        const double exhaustBtdc = ParseLeadingNumber(exhaustText);
+        separation = FormatPattern((exhaustBtdc + intakeAtdc) / 2, "####.00");
+        advance = FormatPattern((exhaustBtdc - intakeAtdc) / 2, "####.00");
       }
     }
     const std::string cells[14] = {lobe.name,
                                    s[LobeSummary::LobeLift],
                                    s[LobeSummary::CenterLine],
-                                   sep,
-                                   adv,
+                                   separation,
+                                   advance,
                                    s[LobeSummary::Duration],
                                    s[LobeSummary::Open],
                                    s[LobeSummary::Close],
@@ -603,16 +652,13 @@ void Builder::CompareTables() {
   out_.rowCount = std::min(row, OutputSeries::kRows);
 }
 
-void Builder::Run(int lobeIndex) {
-  if (mode_ == OutputMode::Report && Has(name_, "Compare")) {
-    CompareTables();
-    return;
-  }
-  intExh_ = Has(name_, "Int & Exh");
-  const LobeArrangement arr = ArrangementOf(test_);
+// The lobe and kind analysed first. Recorded tests keep the kind of the
+// lobe asked for, and a layout without intake lobes makes every output an
+// exhaust output.
+Pass Builder::FirstPass(int lobeIndex) {
   Pass pass;
   pass.lobeIndex = lobeIndex;
-  switch (mode_) {
+  switch (request_.mode) {
     case OutputMode::IntakeSpecs:
       pass.lobeIndex = 0;
       pass.kind = LobeKind::Intake;
@@ -625,45 +671,65 @@ void Builder::Run(int lobeIndex) {
     case OutputMode::IntakeSummary: pass.kind = LobeKind::Intake; break;
     default: pass.kind = electronics_ ? KindOfLobe(test_.Lobe(lobeIndex)) : LobeKind::Intake; break;
   }
-  if (electronics_ && arr.intakePerCylinder == 0) {
+  if (electronics_ && ArrangementOf(test_).intakePerCylinder == 0) {
     pass.kind = LobeKind::Exhaust;
     forcedExhaust_ = true;
   }
-  if (pass.lobeIndex < 0 || pass.lobeIndex >= kMaxLobes) return;
+  return pass;
+}
 
-  const bool tableMode = mode_ == OutputMode::Graph || mode_ == OutputMode::Report;
+// The table of one analysed lobe: raw points for any kind, the other
+// tables only for a kind the output concerns.
+void Builder::KindTable(const Pass& pass) {
+  if (request_.table == OutputTable::RawPoints) {
+    RawTable(pass);  // a lobe without points lists none
+    return;
+  }
+  if (!Concerns(pass.kind)) return;
+  if (pass.analysed)
+    ReportOutOfLinePoints(test_, test_.Lobe(pass.lobeIndex), pass.results.outOfLine, ctx_.dialogs,
+                          ctx_.state.shownOutOfLineTags);
+  const LiftFactor lift = LiftConversion(test_, request_.liftAt, pass.kind);
+  switch (request_.table) {
+    case OutputTable::Durations:
+    case OutputTable::LobeAreas: EventTable(pass); break;
+    case OutputTable::DurationsAndAreas: CombinedHeightTable(pass); break;
+    case OutputTable::PerDegree:
+      if (request_.mode == OutputMode::Report)
+        PerDegreeReport(pass, lift);
+      else
+        PerDegreeGraph(pass, lift);
+      break;
+    default: break;
+  }
+}
+
+void Builder::Run(int lobeIndex) {
+  if (request_.table == OutputTable::CompareLobes || request_.table == OutputTable::CompareComments) {
+    CompareTables();
+    return;
+  }
+  Pass pass = FirstPass(lobeIndex);
+  if (pass.lobeIndex < 0 || pass.lobeIndex >= kMaxLobes) return;
+  if (request_.table == OutputTable::None) {
+    Analyse(pass);
+    if (request_.mode == OutputMode::IntakeSummary || request_.mode == OutputMode::ExhaustSummary) Summary(pass);
+    return;
+  }
+  // After the intake lobe the exhaust lobe that follows it, when the layout
+  // pairs one intake with one exhaust lobe per cylinder.
+  const LobeArrangement arrangement = ArrangementOf(test_);
+  const bool pairs = arrangement.intakePerCylinder <= 1 && arrangement.exhaustPerCylinder == 1;
   while (true) {
     Analyse(pass);
-    if (!tableMode) {
-      if (mode_ == OutputMode::IntakeSummary || mode_ == OutputMode::ExhaustSummary) Summary(pass);
-      return;
-    }
-    if (mode_ == OutputMode::Report && Has(name_, "Raw")) {
-      RawTable(pass);  // a lobe without points lists none
-    } else if (Concerns(pass.kind)) {
-      if (pass.analysed)
-        ReportOutOfLinePoints(test_, test_.Lobe(pass.lobeIndex), pass.results.outOfLine, ctx_.dialogs,
-                              ctx_.state.shownOutOfLineTags);
-      LiftFactor lf = LiftConversion(test_, name_, pass.kind);
-      if (mode_ == OutputMode::Report && (Has(name_, "Dur") || Has(name_, "Lobe Area"))) {
-        HeightTables(pass);
-      } else if (mode_ == OutputMode::Report) {
-        PerDegreeReport(pass, lf);
-      } else {
-        PerDegreeGraph(pass, lf);
-      }
-    }
-    bool pairs = arr.intakePerCylinder <= 1 && arr.exhaustPerCylinder <= 1 && arr.exhaustPerCylinder > 0;
-    if (pass.kind == LobeKind::Intake && pairs && pass.lobeIndex + 1 < test_.lobeCount) {
-      int next = pass.lobeIndex + 1;
-      pass = Pass{};
-      pass.kind = LobeKind::Exhaust;
-      pass.lobeIndex = next;
-      continue;
-    }
-    break;
+    KindTable(pass);
+    if (pass.kind != LobeKind::Intake || !pairs || pass.lobeIndex + 1 >= test_.lobeCount) break;
+    const int next = pass.lobeIndex + 1;
+    pass = Pass{};
+    pass.kind = LobeKind::Exhaust;
+    pass.lobeIndex = next;
   }
-  if (mode_ == OutputMode::Graph) {
+  if (request_.mode == OutputMode::Graph) {
     out_.rowCount = OutputSeries::kGraphRows;
     out_.columnCount = static_cast<int>(out_.points.size());
   }
@@ -694,25 +760,28 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
   // The graph or report being made is the current output.
   if (mode == OutputMode::Graph || mode == OutputMode::Report) ctx.state.currentOutputName = name;
 
-  bool electronics = IsElectronicsTest(ctx.test);
+  const OutputRequest request = ParseOutputName(mode, name, camCardMode, choices.writingCamFile);
+  const bool electronics = IsElectronicsTest(ctx.test);
   try {
-    Builder builder(ctx, mode, name, camCardMode, out);
+    Builder builder(ctx, request, out);
     builder.Run(lobeIndex);
   } catch (const std::bad_alloc&) {
-    OutputFaults(ctx.dialogs, electronics).Fault(7, 1);
+    OutputFaults(ctx.dialogs, electronics).Fault(kOutOfMemory, FaultPlace::Building);
   } catch (const std::exception&) {
-    OutputFaults(ctx.dialogs, electronics).Fault(5, 1);
+    OutputFaults(ctx.dialogs, electronics).Fault(kInvalidCall, FaultPlace::Building);
   }
   return out;
 }
 
-void SummarizeAllLobes(const AnalysisContext& ctx) {
+std::vector<int> SummarizeAllLobes(const AnalysisContext& ctx) {
+  std::vector<int> failed;
   for (int i = 0; i < ctx.test.lobeCount; ++i) {
     const LobeData& lobe = ctx.test.Lobe(i);
     if (lobe.pointCount <= 0) continue;
-    OutputMode mode = IsIntakeName(lobe.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
-    MakeOutput(ctx, mode, ctx.state.currentOutputName, i);
+    const OutputMode mode = IsIntakeName(lobe.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
+    if (MakeOutput(ctx, mode, ctx.state.currentOutputName, i).failed) failed.push_back(i);
   }
+  return failed;
 }
 
 }  // namespace lobrix

@@ -50,6 +50,14 @@ struct OutputSeries {
   // High-acceleration flag of a lobe summary.
   bool highAccels = false;
 
+  // A Raw report lists at most kRows points of a lobe. `rowsCut` counts the
+  // points of a longer lobe left out (the larger count of the two lobes of
+  // an "Int & Exh" report), and `notes` holds one line per cut lobe for the
+  // screen to show with the table, e.g. "Only the first 362 of the 421
+  // points of Intake #1 are listed." Both are empty when nothing was cut.
+  int rowsCut = 0;
+  std::vector<std::string> notes;
+
  private:
   std::vector<std::string> cells_;  // kColumns x kRows, allocated on first write
 };
@@ -59,12 +67,15 @@ struct OutputSeries {
 // generation analyses lobe 0 (intake) or 1 (exhaust) and writes the setup
 // specs of a hand test; lobe summary writes the lobe's summary texts.
 // Choices come from ctx.state.choices; the scope of the analysis from
-// ctx.state.currentOutputName.
+// ctx.state.currentOutputName. A fault that stops part of the work (a start
+// degree too large for the degree column) is shown once as "Error in Sub
+// MakeOutput  Err= <number>    Erl= <place>" and the call goes on.
 OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
                         bool camCardMode = false);
 
 // Analyses every lobe of the test in lobe-summary mode, as the main screen
-// and recording do.
-void SummarizeAllLobes(const AnalysisContext& ctx);
+// and recording do. Returns the lobes (by index) whose analysis stopped
+// with defaults; lobes without points are not analysed and not listed.
+std::vector<int> SummarizeAllLobes(const AnalysisContext& ctx);
 
 }  // namespace lobrix

@@ -15,11 +15,12 @@ TEST(DeriveAtIndex, ParabolaGivesExactVelocityAndAcceleration) {
   r.spanDeg = 240;
   for (int q : {1, 4, 7, 10}) {
     for (int s : {30, 55, 90}) {
+      SCOPED_TRACE("q " + std::to_string(q) + ", row " + std::to_string(s));
       DerivativeState st;
       Derived d = DeriveAtIndex(r, 120, s, q, 1, 0, 1, st);
       EXPECT_NEAR(d.value, r.At(s), 1e-12);
-      EXPECT_NEAR(d.velocity, 1000 * 2 * k * (s - 20), 1e-9) << q << " " << s;
-      EXPECT_NEAR(d.acceleration, 1000 * 2 * k, 1e-9) << q << " " << s;
+      EXPECT_NEAR(d.velocity, 1000 * 2 * k * (s - 20), 1e-9);
+      EXPECT_NEAR(d.acceleration, 1000 * 2 * k, 1e-9);
       EXPECT_EQ(d.halfWidth, q);
     }
   }
@@ -50,20 +51,46 @@ TEST(DeriveAtIndex, EndsAndBlend) {
   EXPECT_EQ(near.halfWidth, 2);
   EXPECT_NEAR(near.velocity, 1000 * (r.At(6) - r.At(0)) / 8, 1e-9);
 
-  // startDeg 101: e0 = 100, blend .5, row 1 (degree 102) is the mean of
-  // series indices 0 and 1.
-  double startDeg = 101;
-  double e0 = 2 * FloorInt(startDeg / 2);
-  double blend = (e0 + 2 - startDeg) / 2;
-  EXPECT_DOUBLE_EQ(e0, 100);
-  EXPECT_DOUBLE_EQ(blend, 0.5);
+  // startDeg 101: the rows start at 100 with blend .5, so row 1 (degree
+  // 102) is the mean of series indices 0 and 1.
   LobeResults s;
+  s.startDeg = 101;
+  s.spanDeg = 4;
   s.lift[0] = 0.2;
   s.lift[1] = 0.3;
   s.lift[2] = 0.5;
-  DerivativeState bs;
-  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 0, 1, 1, 0, blend, bs).value, 0);
-  EXPECT_DOUBLE_EQ(DeriveAtIndex(s, 2, 1, 1, 1, 0, blend, bs).value, 0.25);
+  RowRequest request;
+  request.maxRows = 10;
+  auto rows = DeriveRows(s, request);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->firstDegree, 100);
+  EXPECT_EQ(rows->Rows(), 3);
+  EXPECT_DOUBLE_EQ(rows->Degree(1), 102);
+  EXPECT_DOUBLE_EQ(rows->lift[0], 0);
+  EXPECT_DOUBLE_EQ(rows->lift[1], 0.25);
+  EXPECT_DOUBLE_EQ(rows->lift[2], 0.4);
+}
+
+TEST(SmoothJerk, EndsZeroedThenTwoThreePointPasses) {
+  // 7, 3, 6, 9, 3: the ends become 0. Pass one over rows 1..3 works in
+  // place: .33333 (0 + 3 + 6) = 2.99997, .33333 (2.99997 + 6 + 9) =
+  // 5.99993, .33333 (5.99993 + 9 + 0) = 4.9999267. Pass two over rows 1..2:
+  // .33333 (0 + 2.99997 + 5.99993) = 2.9999367, .33333 (2.9999367 + 5.99993
+  // + 4.9999267) = 4.6665511; row 3 keeps its first-pass value.
+  std::vector<double> jerk = {7, 3, 6, 9, 3};
+  SmoothJerk(jerk);
+  const std::vector<double> expected = {0, 2.999936667033, 4.666551112044, 4.999926666933, 0};
+  for (size_t s = 0; s < jerk.size(); ++s) {
+    SCOPED_TRACE("row " + std::to_string(s));
+    EXPECT_NEAR(jerk[s], expected[s], 1e-11);
+  }
+
+  std::vector<double> one = {4};
+  SmoothJerk(one);
+  EXPECT_EQ(one, std::vector<double>{0});
+  std::vector<double> none;
+  SmoothJerk(none);  // nothing to smooth, nothing touched
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
@@ -82,15 +109,16 @@ TEST(SummarizeLobe, ThirdsSplitOpeningNoseAndClosing) {
       {14, "1.000", "-2.000", "1.000"},  // row 21 opens the closing ramp
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE("raised index " + std::to_string(c.j));
     LobeResults r;
     r.spanDeg = 80;
     r.lift[static_cast<size_t>(c.j)] = 0.049;
     LobeSummary s;
-    bool high = SummarizeLobe(r, s, 0, 30, false);
-    EXPECT_EQ(s[LobeSummary::OpenAccel], c.open) << c.j;
-    EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose) << c.j;
-    EXPECT_EQ(s[LobeSummary::CloseAccel], c.close) << c.j;
-    EXPECT_EQ(s[LobeSummary::MinFlatDia], ".401") << c.j;  // 3.5 x .001 / .008726
+    bool high = SummarizeLobe(r, s, 0, 30, LiftUnit::Inches);
+    EXPECT_EQ(s[LobeSummary::OpenAccel], c.open);
+    EXPECT_EQ(s[LobeSummary::NoseAccel], c.nose);
+    EXPECT_EQ(s[LobeSummary::CloseAccel], c.close);
+    EXPECT_EQ(s[LobeSummary::MinFlatDia], ".401");  // 3.5 x .001 / .008726
     EXPECT_TRUE(high);
   }
 }
@@ -100,10 +128,10 @@ TEST(SummarizeLobe, SmoothLobeIsNotFlagged) {
   for (int i = 0; i < 200; ++i) r.lift[static_cast<size_t>(i)] = CosLobe(0.4, 20, 300)(2 * i);
   r.spanDeg = 398;
   LobeSummary s;
-  EXPECT_FALSE(SummarizeLobe(r, s, 0, 199, false));
+  EXPECT_FALSE(SummarizeLobe(r, s, 0, 199, LiftUnit::Inches));
   EXPECT_EQ(s[LobeSummary::NoseAccel], "-.348");
   LobeSummary mm;
-  SummarizeLobe(r, mm, 0, 199, true);
+  SummarizeLobe(r, mm, 0, 199, LiftUnit::Millimetres);
   EXPECT_EQ(mm[LobeSummary::MinFlatDia], ".95");
 }
 

@@ -79,10 +79,10 @@ TEST(FitParabola, XSymmetricAboutZeroIsSolved) {
 TEST(FitParabola, ShiftDegreesLowersXByWholeCycles) {
   std::vector<double> x = {1500, 1502, 1504};
   std::vector<double> y = {1, 2, 5};
-  FitParabola(x, y, true);
+  FitParabola(x, y, DegreeShift::WholeCycles);
   EXPECT_EQ(x, (std::vector<double>{60, 62, 64}));
   std::vector<double> neg = {-4, 2, 8};
-  FitParabola(neg, y, true);
+  FitParabola(neg, y, DegreeShift::WholeCycles);
   EXPECT_EQ(neg, (std::vector<double>{-4, 2, 8}));
 }
 

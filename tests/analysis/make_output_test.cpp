@@ -1,6 +1,11 @@
 // MakeOutput: summaries, spec generation and the report and graph tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "analysis/make_output.h"
 #include "analysis_fixture.h"
 #include "base/text.h"
@@ -184,26 +189,34 @@ TEST(MakeOutput, DurationAndLobeAreaTables) {
   EXPECT_EQ(out.Cell(0, 6), ".050");
   EXPECT_EQ(out.Cell(0, 15), ".500");
   for (int k = 0; k <= 13; ++k) {
+    SCOPED_TRACE("height " + out.Cell(0, k));
     double expected = CosDuration(0.42, 270, ParseLeadingNumber(out.Cell(0, k)));
-    EXPECT_NEAR(ParseLeadingNumber(out.Cell(3, k)), expected, 0.6) << k;
-    EXPECT_NEAR(ParseLeadingNumber(out.Cell(6, k)), expected, 0.6) << k;
+    EXPECT_NEAR(ParseLeadingNumber(out.Cell(3, k)), expected, 0.6);
+    EXPECT_NEAR(ParseLeadingNumber(out.Cell(6, k)), expected, 0.6);
   }
   for (int c = 1; c <= 6; ++c) {
-    EXPECT_EQ(out.Cell(c, 14), "") << c;  // .450 is above the .420 lobe
-    EXPECT_EQ(out.Cell(c, 15), "") << c;
+    SCOPED_TRACE("column " + std::to_string(c));
+    EXPECT_EQ(out.Cell(c, 14), "");  // .450 is above the .420 lobe
+    EXPECT_EQ(out.Cell(c, 15), "");
   }
 
   out = MakeOutput(f.ctx, OutputMode::Report, "Exh Lobe Area", 0);
   EXPECT_EQ(out.titles, (std::vector<std::string>{"Lift", "Exh Dur", "Exh High Lobe Area", "Exh Low Lobe Area"}));
   EXPECT_EQ(out.columnCount, 4);
-  // Above .050 the 1 - cos lobe holds (L/2)(D/2)(...) cam-degree inches;
-  // the low area is that part, the high area the rest of the whole area.
-  double high = ParseLeadingNumber(out.Cell(2, 6));
-  double low = ParseLeadingNumber(out.Cell(3, 6));
-  double whole = ParseLeadingNumber(f.ctx.test.lobes[1].summary[LobeSummary::LobeArea]);
-  (void)whole;
-  EXPECT_NEAR(high + low, 0.21 * 135, 0.05);
-  EXPECT_GT(low, 0);
+  // The 1 - cos lobe holds (L/2)(D/2) = .21 x 135 cam-degree inches. The
+  // column titled "Low Lobe Area" holds what lies above the .050 line
+  // between the .050 crossings: with cos t = 1 - 2h/L at the crossing,
+  // (D / 4 pi) ((L/2 - h)(2 pi - 2t) + L sin t). "High Lobe Area" holds the
+  // rest of the whole area.
+  const double whole = f.ctx.analysis.Kind(LobeKind::Exhaust).area;
+  EXPECT_NEAR(whole, 0.21 * 135, 0.05);
+  const double t = std::acos(1 - 2 * 0.05 / 0.42);
+  const double above = 270 / (4 * kPi) * ((0.21 - 0.05) * (2 * kPi - 2 * t) + 0.42 * std::sin(t));
+  const double high = ParseLeadingNumber(out.Cell(2, 6));
+  const double low = ParseLeadingNumber(out.Cell(3, 6));
+  EXPECT_NEAR(low, above, 0.05);
+  EXPECT_NEAR(high, whole - above, 0.05);
+  EXPECT_EQ(out.Cell(2, 6), FormatPattern(whole - low, "####.00"));
 
   out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh LArea+Dur", 0);
   EXPECT_EQ(out.titles,
@@ -359,41 +372,39 @@ TEST(MakeOutput, GraphSeries) {
 }
 
 TEST(MakeOutput, GraphJerkIsSmoothedUpToTheTablesLastRow) {
-  // A cubic lobe created from specs: lift a i^3 at series index i, so the
-  // accelerations (q = 1) are second differences known in closed form.
+  // A small lobe created from specs: series 0, 0, .002, .001, 0, 0 and the
+  // copy of the last point, 0; seven rows at wheel degrees 0 .. 12. With
+  // q = 1 the accelerations (x 1000) are the second differences
+  // 0, 0 (row 1), -3, 0, 1, 0, 0 (row 6 has no neighbour after it).
   AnalysisFixture f;
   f.ctx.test.SetSpec(3, 0, "1");
-  const int count = 60;
-  f.Fill(0, 0, 2, count, [](double d) { return 1e-6 * (d / 2) * (d / 2) * (d / 2); });
-  OutputSeries out = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
-  ASSERT_EQ(out.titles.size(), 4u);
-  const int n = count;  // series 0 .. count, the last being the working copy
-  std::vector<double> lift(static_cast<size_t>(n + 2), 0.0);
-  for (int i = 0; i < count; ++i)
-    lift[static_cast<size_t>(i)] = ParseLeadingNumber(f.ctx.test.lobes[0].Point(i + 1).lift);
-  lift[static_cast<size_t>(n)] = lift[static_cast<size_t>(n - 1)];
-  auto acc = [&](int s) {  // x 1000, scaled by the acceleration scale 5
-    if (s <= 1 || s >= n) return 0.0;
-    auto u = static_cast<size_t>(s);
-    return 5 * 1000 * (lift[u + 1] + lift[u - 1] - 2 * lift[u]);
-  };
-  // Jerk of row s on row s - 1 (jerk scale / acceleration scale = 1); rows 0
-  // and n read 0; two three-point passes over 1 .. n - 1 and 1 .. n - 2.
-  std::vector<double> jerk(static_cast<size_t>(n + 1), 0.0);
-  for (int s = 2; s <= n; ++s) jerk[static_cast<size_t>(s - 1)] = acc(s - 2) - acc(s);
-  jerk[0] = 0;
-  jerk[static_cast<size_t>(n)] = 0;
-  for (int end : {n - 1, n - 2})
-    for (int s = 1; s <= end; ++s) {
-      auto u = static_cast<size_t>(s);
-      jerk[u] = 0.33333 * (jerk[u - 1] + jerk[u] + jerk[u + 1]);
-    }
-  for (int s = 0; s <= n; ++s) {
-    EXPECT_DOUBLE_EQ(out.Point(6, s), 2 * s) << s;
-    EXPECT_NEAR(out.Point(7, s), jerk[static_cast<size_t>(s)], 1e-9) << s;
+  const double lifts[] = {0, 0, 0.002, 0.001, 0, 0};
+  f.Fill(0, 0, 2, 6, [&](double d) { return lifts[static_cast<int>(d / 2)]; });
+
+  // Graph: accelerations x 5 (scale 5000 x), the decrease over two rows on
+  // the row before: 0, 15, 0, -20, 0, 5, 0. Pass one over rows 1..5 gives
+  // 0, 4.99995, -4.99997, -8.33324, -1.11107, 1.29630, 0; pass two over
+  // rows 1..4 leaves row 5 and the last row, which stays 0.
+  OutputSeries graph = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+  ASSERT_EQ(graph.titles.size(), 4u);
+  const double graphJerk[] = {0, -0.0000055554, -4.4443592596, -4.6295092602, -1.4814119352, 1.2962975306, 0};
+  for (int s = 0; s <= 6; ++s) {
+    SCOPED_TRACE("graph row " + std::to_string(s));
+    EXPECT_DOUBLE_EQ(graph.Point(6, s), 2 * s);
+    EXPECT_NEAR(graph.Point(7, s), graphJerk[s], 1e-9);
   }
-  EXPECT_GT(out.Point(7, n - 1), 1);  // the closing step is not cut off
-  EXPECT_EQ(out.seriesRows[3], n + 1);
+  EXPECT_EQ(graph.seriesRows[3], 7);
+
+  // Report: the same rows unscaled, each jerk on its own row
+  // (0, 0, 3, 0, -4, 0, 1 before smoothing).
+  OutputSeries report = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  ASSERT_EQ(report.titles.size(), 5u);
+  const char* const reportJerk[] = {".000000", ".777761", ".407393", "-.703694", "-.958826", "-.543199", ".000000"};
+  for (int s = 0; s <= 6; ++s) {
+    SCOPED_TRACE("report row " + std::to_string(s));
+    EXPECT_EQ(report.Cell(4, s), reportJerk[s]);
+  }
+  EXPECT_EQ(report.rowCount, 7);
 }
 
 TEST(MakeOutput, OutOfLineMessageOnceForNamesWithBlanks) {
@@ -412,6 +423,137 @@ TEST(MakeOutput, OutOfLineMessageOnceForNamesWithBlanks) {
   MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
   EXPECT_EQ(f.dialogs.Messages().size(), 2u);
   EXPECT_EQ(f.ctx.analysis.shownOutOfLineTags, "INT/CUSTOMER A/MY CAM.QVX INT/A/MY CAM.QVX ");
+}
+
+TEST(MakeOutput, DamagedSummaryMarkersKeepTheRowWalkInsideTheTable) {
+  // First Point - 4 and Last Point + 4 are held to rows 0 .. 400, so a
+  // damaged marker summarises like the nearest marker in range.
+  struct Case {
+    const char* label;
+    const char* first;
+    const char* last;
+    const char* sameFirst;
+    const char* sameLast;
+  };
+  const Case cases[] = {
+      {"huge first point", "1e300", "", "404", ""},
+      {"overflowing first point", "1e400", "", "404", ""},
+      {"huge negative first point", "-1e300", "", "0", ""},
+      {"huge last point", "", "1e300", "", "396"},
+      {"huge negative last point", "10", "-1e300", "10", "-4"},
+      {"not a number", "NaN", "NaN", "0", "0"},
+      {"both huge", "1e300", "1e300", "404", "396"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnalysisFixture f;
+    HandTest(f);
+    LobeSummary& summary = f.ctx.test.lobes[0].summary;
+    auto summarize = [&](const char* first, const char* last) {
+      summary.Clear();
+      summary[LobeSummary::FirstPoint] = first;
+      summary[LobeSummary::LastPoint] = last;
+      OutputSeries out = MakeOutput(f.ctx, OutputMode::IntakeSummary, "", 0);
+      EXPECT_FALSE(out.failed);
+      return std::pair{summary, out.highAccels};
+    };
+    const auto damaged = summarize(c.first, c.last);
+    const auto same = summarize(c.sameFirst, c.sameLast);
+    for (int entry : {LobeSummary::OpenAccel, LobeSummary::NoseAccel, LobeSummary::CloseAccel, LobeSummary::MinFlatDia})
+      EXPECT_EQ(damaged.first[entry], same.first[entry]) << LobeSummary::Label(entry);
+    EXPECT_EQ(damaged.second, same.second);
+    EXPECT_TRUE(f.dialogs.Transcript().empty());
+  }
+}
+
+TEST(MakeOutput, StartDegreeTooLargeForTheDegreeColumnIsAnOverflow) {
+  // A lobe created from specs starts at its first degree. Rows must lie on
+  // whole wheel degrees an int holds; beyond that the per-degree table and
+  // graph get no rows and the overflow is reported once.
+  struct Case {
+    const char* label;
+    const char* firstDegree;
+    bool overflows;
+  };
+  const Case cases[] = {
+      {"infinite", "1e400", true},         {"negative infinite", "-1e400", true}, {"huge", "1e300", true},
+      {"past the int range", "5e9", true}, {"large but whole", "-2e8", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnalysisFixture f;
+    SpecLobe(f);
+    f.ctx.test.lobes[0].Point(1).degree = c.firstDegree;
+    OutputSeries report = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+    OutputSeries graph = MakeOutput(f.ctx, OutputMode::Graph, "Int Cam Graph", 0);
+    EXPECT_EQ(report.titles.size(), 5u);
+    EXPECT_EQ(graph.titles.size(), 4u);
+    if (c.overflows) {
+      EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>(2, "Error in Sub MakeOutput  Err= 6    Erl= 2")));
+      EXPECT_EQ(report.rowCount, 0);
+      for (int row = 0; row < OutputSeries::kRows; ++row) EXPECT_EQ(report.Cell(0, row), "") << row;
+      EXPECT_EQ(graph.seriesRows, (std::vector<int>(4, 0)));
+    } else {
+      EXPECT_TRUE(f.dialogs.Transcript().empty());
+      EXPECT_EQ(report.Cell(0, 0), "-200000000");
+      EXPECT_EQ(report.Cell(0, 1), "-199999998");
+      EXPECT_DOUBLE_EQ(graph.Point(0, 1), -199999998);
+    }
+  }
+}
+
+TEST(MakeOutput, RawReportOfALobeLongerThanTheTableSaysItWasCut) {
+  struct Case {
+    int points;
+    int rowsCut;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {362, 0, {}},
+      {363, 1, {"Only the first 362 of the 363 points of Intake #1 are listed."}},
+      {421, 59, {"Only the first 362 of the 421 points of Intake #1 are listed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points");
+    AnalysisFixture f;
+    HandTest(f);
+    f.Fill(0, 0, 2, c.points, CosLobe(0.4, 200, 300));
+    OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int & Exh Raw Data", 0);
+    EXPECT_EQ(out.rowCount, OutputSeries::kRows);
+    EXPECT_EQ(out.Cell(0, OutputSeries::kRows - 1), "362");
+    EXPECT_EQ(out.Cell(2, OutputSeries::kRows - 1), f.ctx.test.lobes[0].Point(362).lift);
+    EXPECT_EQ(out.rowsCut, c.rowsCut);
+    EXPECT_EQ(out.notes, c.notes);
+  }
+}
+
+TEST(MakeOutput, RecordedLobeOf360PointsGivesItsLastRow) {
+  // One recorded turn of the cam, cam degrees 53 .. 412: wheel degrees 106
+  // .. 824 and, from the copy of the last point, the row at 826.
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(3, 0, "14");
+  f.Fill(0, 53, 1, 360, [](double d) { return 0.0012 + CosLobe(0.3, 150, 120)(d); });
+  OutputSeries out = MakeOutput(f.ctx, OutputMode::Report, "Int Cam Data", 0);
+  EXPECT_EQ(out.rowCount, 361);
+  EXPECT_EQ(out.Cell(0, 0), "106");
+  EXPECT_EQ(out.Cell(0, 359), "824");
+  EXPECT_EQ(out.Cell(0, 360), "826");
+  EXPECT_EQ(out.Cell(1, 360), ".0012");
+  EXPECT_EQ(out.Cell(0, 361), "");
+}
+
+TEST(MakeOutput, SummarizeAllLobesListsTheLobesThatFailed) {
+  AnalysisFixture f;
+  HandTest(f);
+  f.ctx.test.SetLobeCount(3);
+  f.ctx.test.lobes[2].name = "Intake #2";  // no points: not analysed
+  EXPECT_EQ(SummarizeAllLobes(f.ctx), std::vector<int>{});
+  f.ctx.test.lobes[1].Point(30).lift = "";  // a blank lift on the flank
+  EXPECT_EQ(SummarizeAllLobes(f.ctx), std::vector<int>{1});
+  f.Fill(0, 320, 4, 20, CosLobe(0.42, 330, 60));  // spans 76 degrees
+  EXPECT_EQ(SummarizeAllLobes(f.ctx), (std::vector<int>{0, 1}));
+  EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>{" Only 76 Degrees on Intake Lobe. "}));
 }
 
 }  // namespace lobrix::testing

@@ -89,19 +89,6 @@ bool ReadOne(Session& s, const std::string& file, std::ostream& err) {
 // a lobe that cannot be analysed (a blank lift in the middle) says why.
 constexpr const char* kSummaryOutputName = "Int & Exh Lobe Summary";
 
-// Every lobe in lobe-summary mode, as the main screen and recording do;
-// returns the lobes whose analysis failed.
-std::vector<int> SummarizeLobes(AppContext& ctx) {
-  std::vector<int> failed;
-  for (int i = 0; i < ctx.test.lobeCount; ++i) {
-    const LobeData& lobe = ctx.test.Lobe(i);
-    if (lobe.pointCount <= 0) continue;
-    OutputMode mode = IsIntakeName(lobe.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary;
-    if (MakeOutput(ctx, mode, ctx.analysis.currentOutputName, i).failed) failed.push_back(i);
-  }
-  return failed;
-}
-
 // One file of a summary: its rows and what it said, kept apart so that
 // files summarised side by side print in argument order.
 struct FileSummary {
@@ -120,7 +107,7 @@ FileSummary SummarizeFile(const ProgramFolder& folder, const Preferences& prefs,
     result.status = 2;
   } else {
     s.ctx.analysis.currentOutputName = kSummaryOutputName;
-    std::vector<int> failed = SummarizeLobes(s.ctx);
+    std::vector<int> failed = SummarizeAllLobes(s.ctx);
     for (int lobe : failed) {
       err << "lobrix-cli: " << file << ": lobe " << s.ctx.test.Lobe(lobe).name << " could not be analysed\n";
       result.status = 3;
@@ -301,7 +288,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   }
   if (name.find("Compare") != std::string::npos) {
     s.ctx.analysis.currentOutputName = kSummaryOutputName;
-    SummarizeLobes(s.ctx);
+    SummarizeAllLobes(s.ctx);
   }
   OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, name, lobe, camCard);
   if (o.failed) {

@@ -773,6 +773,12 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
   return out;
 }
 
+bool NamesAReport(const std::string& outputName) {
+  OutputRequest r = ParseOutputName(OutputMode::Report, outputName, false, false);
+  return r.table == OutputTable::CompareLobes || r.table == OutputTable::CompareComments ||
+         r.table == OutputTable::RawPoints || r.namesIntake || r.namesExhaust;
+}
+
 std::vector<int> SummarizeAllLobes(const AnalysisContext& ctx) {
   std::vector<int> failed;
   for (int i = 0; i < ctx.test.lobeCount; ++i) {

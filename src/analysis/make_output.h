@@ -73,6 +73,10 @@ struct OutputSeries {
 OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::string& outputName, int lobeIndex,
                         bool camCardMode = false);
 
+// True when a report of this name has a table: the lobe comparisons, the
+// raw points, or a table of the intake or exhaust lobe ("Int", "Exh").
+bool NamesAReport(const std::string& outputName);
+
 // Analyses every lobe of the test in lobe-summary mode, as the main screen
 // and recording do. Returns the lobes (by index) whose analysis stopped
 // with defaults; lobes without points are not analysed and not listed.

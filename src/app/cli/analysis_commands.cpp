@@ -176,14 +176,6 @@ int Summary(const ProgramFolder& folder, const std::vector<std::string>& args, s
   return status;
 }
 
-// A report name MakeOutput makes a table for: a comparison, the raw
-// readings, or a table of the intake or exhaust lobe.
-bool IsKnownReport(const std::string& name) {
-  for (const char* word : {"Compare", "Raw", "Int", "Exh"})
-    if (name.find(word) != std::string::npos) return true;
-  return false;
-}
-
 // A --choice of the report: its menu entry index, a whole number within the
 // entries the menu offers.
 struct ChoiceItem {
@@ -282,7 +274,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
     err << "lobrix-cli: the test has lobes 0 to " << s.ctx.test.lobeCount - 1 << "\n";
     return 1;
   }
-  if (!IsKnownReport(name)) {
+  if (!NamesAReport(name)) {
     err << "lobrix-cli: no report is called \"" << name << "\"\n";
     return 1;
   }
@@ -291,6 +283,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
     SummarizeAllLobes(s.ctx);
   }
   OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, name, lobe, camCard);
+  for (const auto& note : o.notes) err << "lobrix-cli: " << note << "\n";
   if (o.failed) {
     err << "lobrix-cli: " << file << ": the lobe could not be analysed\n";
     status = 3;

@@ -7,9 +7,9 @@ namespace {
 
 constexpr double kPowerUpSeconds = 10;
 constexpr double kQuietSeconds = 3;
-constexpr size_t kBootTalking = 10;   // from here on, growth moves the deadline
+constexpr size_t kBootTalking = 10;  // from here on, growth moves the deadline
 constexpr size_t kBootLimit = 32000;
-constexpr size_t kReplyEnough = 14;   // more than this ends the reply wait
+constexpr size_t kReplyEnough = 14;  // more than this ends the reply wait
 
 }  // namespace
 
@@ -35,7 +35,8 @@ LinkStep BootCheck::Start(double) {
       "It consists of these steps:\r\n\r\n1)  Turn power off to the Quadrel.\r\n\r\n2)  Attach Quadrel cable to "
       "Quadrel and to Com Port" +
           port +
-          ".\r\n\r\n3)  Click on Yes to clear this message.\r\n\r\n4)  Within 10 seconds of clicking on Yes, turn power "
+          ".\r\n\r\n3)  Click on Yes to clear this message.\r\n\r\n4)  Within 10 seconds of clicking on Yes, turn "
+          "power "
           "On to Quadrel and wait about 10 seconds for the program to display the Quadrel's boot message.\r\n\r\nDo "
           "you want to continue?",
       "Continue Checking Boot Message?", QuestionButtons::YesNo, Answer::No};
@@ -116,7 +117,7 @@ LinkStep BootCheck::EndBootWait(double now) {
 }
 
 LinkStep BootCheck::EndReplyWait() {
-  BootVerdict v = reply_.empty()                            ? BootVerdict::NotResponding
+  BootVerdict v = reply_.empty()                          ? BootVerdict::NotResponding
                   : reply_.find('>') != std::string::npos ? BootVerdict::Responding
                                                           : BootVerdict::Unexpected;
   const char* middle = v == BootVerdict::NotResponding ? " does NOT seem to be responding"

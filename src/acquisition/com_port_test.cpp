@@ -62,14 +62,9 @@ LinkStep ComPortTest::OnBytes(std::string_view bytes, double now) {
         deadline_ = now + kPauseSeconds;
       }
       return Wait();
-    case Phase::Pausing:
-      first_.append(bytes);
-      return Wait();
-    case Phase::SecondRead:
-      second_.append(bytes);
-      return Wait();
-    case Phase::Ended:
-      break;
+    case Phase::Pausing: first_.append(bytes); return Wait();
+    case Phase::SecondRead: second_.append(bytes); return Wait();
+    case Phase::Ended: break;
   }
   return {};
 }
@@ -98,13 +93,13 @@ LinkStep ComPortTest::AfterRead(double now) {
   }
   const std::string sent = kComTestAlphabet;
   std::string received = first_;
-  ComTestVerdict verdict = received.empty()       ? ComTestVerdict::NotResponding
-                           : received == sent     ? ComTestVerdict::TalkingCorrectly
-                                                  : ComTestVerdict::Garbled;
+  ComTestVerdict verdict = received.empty()   ? ComTestVerdict::NotResponding
+                           : received == sent ? ComTestVerdict::TalkingCorrectly
+                                              : ComTestVerdict::Garbled;
   std::string shown = received.empty() ? " " : received;
   std::string text = "Sent to Com" + MessageNumber(port_) + "\r\n\r\n      \"" + sent + "\"\r\n\r\nReceived from Com" +
                      MessageNumber(port_) + "\r\n\r\n      \"" + shown + "\"\r\n\r\n" +
-                     (verdict == ComTestVerdict::NotResponding ? kNotResponding
+                     (verdict == ComTestVerdict::NotResponding      ? kNotResponding
                       : verdict == ComTestVerdict::TalkingCorrectly ? kTalking
                                                                     : kGarbled);
   return Finish(verdict, text);

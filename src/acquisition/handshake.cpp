@@ -21,15 +21,17 @@ const char* CommandText(HandshakeState s) {
 }
 
 LinkQuestion NoResponseQuestion() {
-  return {"No response from Quadrel II.  Power down Quadrel for 2 seconds, power up for 5 seconds, then click on OK "
-          "to try again.\r\n\r\nClick 'N' to stop trying to connect.",
-          "Try Again?", QuestionButtons::YesNo, Answer::Yes};
+  return {
+      "No response from Quadrel II.  Power down Quadrel for 2 seconds, power up for 5 seconds, then click on OK "
+      "to try again.\r\n\r\nClick 'N' to stop trying to connect.",
+      "Try Again?", QuestionButtons::YesNo, Answer::Yes};
 }
 
 LinkQuestion RefusedQuestion() {
-  return {"Quadrel II not responding.  Check your serial cable connections.  Restart your computer and the Quadrel II "
-          "(power both down, then power back up) and try again.",
-          "Try Again?", QuestionButtons::YesNo, Answer::Yes};
+  return {
+      "Quadrel II not responding.  Check your serial cable connections.  Restart your computer and the Quadrel II "
+      "(power both down, then power back up) and try again.",
+      "Try Again?", QuestionButtons::YesNo, Answer::Yes};
 }
 
 const char* kLostCommunications =
@@ -122,8 +124,7 @@ LinkStep QuadrelHandshake::OnAnswer(Answer answer, double now) {
 LinkStep QuadrelHandshake::Act(ReplyKind kind, const std::string& reply, double now) {
   using S = HandshakeState;
   switch (state_) {
-    case S::AfterCdnnyy:
-      return Send(kind == ReplyKind::Accepted ? S::AfterCann : S::AfterCdnnyy, now);
+    case S::AfterCdnnyy: return Send(kind == ReplyKind::Accepted ? S::AfterCann : S::AfterCdnnyy, now);
     case S::AfterCann:
       if (kind == ReplyKind::Retry) return Restart(now);
       return Send(kind == ReplyKind::Accepted ? S::AfterSs : S::AfterCann, now);
@@ -136,8 +137,7 @@ LinkStep QuadrelHandshake::Act(ReplyKind kind, const std::string& reply, double 
       if (kind == ReplyKind::Empty) return Send(S::AfterRs, now);
       indexKept_ = false;
       return End(LinkEnd::Done);
-    case S::AfterRf:
-      return Send(S::AfterRde, now);
+    case S::AfterRf: return Send(S::AfterRde, now);
     case S::AfterRde: {
       if (kind == ReplyKind::Empty) return Send(S::AfterRf, now);
       if (kind == ReplyKind::Retry || IsShortResetReply(reply)) {

@@ -110,10 +110,11 @@ std::string RelativeSpeedText(int comPort, long long speed) {
 }
 
 LinkQuestion ResetQuadrelQuestion() {
-  return {"This is NOT recommended if you have already started testing a cam, as you will loose your degree indexing "
-          "between different lobes..\r\n\r\nDo you want to reset the Quadrel readings to Zero (like cycling power to "
-          "it)?",
-          "Reset Quadrel?", QuestionButtons::YesNoCancel, Answer::No};
+  return {
+      "This is NOT recommended if you have already started testing a cam, as you will loose your degree indexing "
+      "between different lobes..\r\n\r\nDo you want to reset the Quadrel readings to Zero (like cycling power to "
+      "it)?",
+      "Reset Quadrel?", QuestionButtons::YesNoCancel, Answer::No};
 }
 
 }  // namespace lobrix

@@ -5,14 +5,15 @@
 namespace lobrix {
 
 LinkQuestion ElectronicsNotRespondingQuestion(int comPort) {
-  return {"Electronics not responding on Com Port" + MessageNumber(comPort) +
-              " .\r\n\r\nBe sure the serial cable is connected to both the Electronics Interface and your computer, and "
-              "the Interface is turned on.  If these were OK, then turn interface Off and then On to 'reset' the "
-              "interface.\r\n\r\nTo test the com port, select 'No' below.  Then click on 'Help' at the top of the Main "
-              "Screen, then select 'Test Com Ports'.\r\n\r\nTo try a different com port, select 'No' below.  Then click "
-              "on 'Encoder' at the top of the Main Screen to set the Com Port number.\r\n\r\nDo you want to try connect "
-              "again?\r\n\r\n(Select No to close this screen.)",
-          "Electronics Not Responding", QuestionButtons::YesNo, Answer::No};
+  return {
+      "Electronics not responding on Com Port" + MessageNumber(comPort) +
+          " .\r\n\r\nBe sure the serial cable is connected to both the Electronics Interface and your computer, and "
+          "the Interface is turned on.  If these were OK, then turn interface Off and then On to 'reset' the "
+          "interface.\r\n\r\nTo test the com port, select 'No' below.  Then click on 'Help' at the top of the Main "
+          "Screen, then select 'Test Com Ports'.\r\n\r\nTo try a different com port, select 'No' below.  Then click "
+          "on 'Encoder' at the top of the Main Screen to set the Com Port number.\r\n\r\nDo you want to try connect "
+          "again?\r\n\r\n(Select No to close this screen.)",
+      "Electronics Not Responding", QuestionButtons::YesNo, Answer::No};
 }
 
 LinkStep SampleReader::Start(double now) {

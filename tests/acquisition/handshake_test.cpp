@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/handshake.h"
+#include "acquisition/link_harness.h"
 #include "acquisition/link_protocol.h"
 #include "acquisition/link_session.h"
 #include "acquisition/sample_reader.h"
-#include "acquisition/link_harness.h"
 
 namespace lobrix {
 namespace {
@@ -209,8 +209,8 @@ TEST(LinkSession, ReconnectsAfterABoxResetAndScalesSamples) {
   ASSERT_EQ(s.Samples().size(), 4u);
   EXPECT_DOUBLE_EQ(s.Samples()[0].degrees, 360.0);
   EXPECT_DOUBLE_EQ(s.Samples()[0].lift, 1.0);
-  std::vector<std::string> expected = Commands({"CDNNYY", "CANN", "SS", "RS", "RDE", "RDE", "RDE", "RDE", "CDNNYY",
-                                                "CANN", "SS", "RS", "RDE", "RDE"});
+  std::vector<std::string> expected =
+      Commands({"CDNNYY", "CANN", "SS", "RS", "RDE", "RDE", "RDE", "RDE", "CDNNYY", "CANN", "SS", "RS", "RDE", "RDE"});
   EXPECT_EQ(h.sent, expected);
 }
 

@@ -49,7 +49,7 @@ struct BoxSetup {
   double liftPerCountMm = 0.001;
   bool wideLinear = false;
   int dropByte = 13;  // DropByte: the n-th byte received is lost
-  std::string bootMessage = std::string("Quadrel II Interface\0Version 2.1\0Ready\0", 39);
+  std::string bootMessage = std::string("Quadrel II Interface\0Version 2.1\0Ready", 38);
 };
 
 struct Output {

@@ -28,7 +28,7 @@ namespace {
 // sockets 2 and 3.
 class ConnectorPicture : public QWidget {
  public:
-  explicit ConnectorPicture(QWidget* parent) : QWidget(parent) { setMinimumSize(340, 190); }
+  explicit ConnectorPicture(QWidget* parent) : QWidget(parent) { setMinimumSize(440, 230); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -36,10 +36,10 @@ class ConnectorPicture : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const double w = width(), cx = w / 2;
     QFontMetrics fm(font());
-    p.drawText(QRectF(0, 0, w, fm.height() + 4), Qt::AlignCenter,
+    p.drawText(QRectF(0, 0, w, 2 * fm.height() + 4), Qt::AlignCenter | Qt::TextWordWrap,
                "Bend a paper clip into a 'U' and insert the ends into socket 2 and 3 as shown below.");
     // The shell: a trapezoid, wider at the top row.
-    const double top = 50, rowGap = 34, pitch = 34;
+    const double rowGap = 34, pitch = 34, top = 2 * fm.height() + 4 + 38 + pitch / 2 + 8;
     QPainterPath shell;
     shell.moveTo(cx - 2.9 * pitch, top - 22);
     shell.lineTo(cx + 2.9 * pitch, top - 22);

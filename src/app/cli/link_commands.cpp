@@ -11,6 +11,7 @@
 #include "base/serial_port_posix.h"
 #include "base/text.h"
 #include "files/config_file.h"
+#include "files/test_file.h"
 
 namespace lobrix::cli {
 namespace {
@@ -67,6 +68,8 @@ int Probe(const ProgramFolder& folder, const std::vector<std::string>& args, std
     return 2;
   }
   Session session(folder, err);
+  // The encoder and sensor settings are those of the current test.
+  ReadTest(session.ctx, ReadMode::CurrentTest);
   Configuration config;
   ReadConfiguration(folder, config);
   LiftCalibration calibration =
@@ -96,9 +99,10 @@ int Probe(const ProgramFolder& folder, const std::vector<std::string>& args, std
   return 0;
 }
 
-Register comTest({"com-test", "com-test DEVICE            loop-back test of a serial port (clip joining pins 2 and 3)",
-                  ComTest});
-Register probe({"probe", "probe DEVICE [--box quadrel|campro]  connect to the box, print ten samples", Probe});
+const Register kComTest{
+    {"com-test", "com-test DEVICE       loop-back test of a serial port (clip joining sockets 2 and 3)", ComTest}};
+const Register kProbe{
+    {"probe", "probe DEVICE [--box quadrel|campro]  connect to the box and print ten samples", Probe}};
 
 }  // namespace
 }  // namespace lobrix::cli

@@ -41,9 +41,14 @@ inline constexpr SpecId kCamDesign{3, 38};
 inline constexpr SpecId kUnitMarker{3, 39};      // "1" inches, "5001" millimetres
 
 // Menu 5: electronics link and recording.
+inline constexpr SpecId kLiftPulsesPerMm{5, 1};  // linear sensor pulses per mm; blank or 0: 1000
+inline constexpr SpecId kEncoderLines{5, 3};     // rotary pulses per turn; 0 or less: 2500
+inline constexpr SpecId kComPort{5, 6};          // list: port number - 1
+inline constexpr SpecId kBoxType{5, 7};          // list: see BoxType
 inline constexpr SpecId kEzEntry{5, 7};          // 1: EZ data entry in use
 
 // Menu 6: cam tester specs.
+inline constexpr SpecId kLinearDirection{6, 0};  // "~~ 1": the sensor reads reversed
 inline constexpr SpecId kEncoderPlace{6, 1};     // "~~1" crank, "~~2" other
 
 // Menu 7: test information.

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/acquisition/electronics_windows.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
@@ -87,6 +88,8 @@ void MainWindow::BuildMenus() {
   connect(higher, &QAction::triggered, this, [this] { MoveLobe(2); });
   addAction(lower);
   addAction(higher);
+
+  AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
 }
 
 void MainWindow::Help(QWidget* w, const char* text) {

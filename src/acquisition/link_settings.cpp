@@ -1,0 +1,120 @@
+#include "acquisition/link_settings.h"
+
+#include "acquisition/link_step.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "model/spec_ids.h"
+
+namespace lobrix {
+namespace {
+
+double Number(const SpecTable& specs, SpecId id) { return specs.Number(id.menu, id.item); }
+
+// "~~ 1" holds the list index 1 of a tester spec.
+int TildeIndex(const SpecTable& specs, SpecId id) {
+  const std::string& text = specs.Value(id.menu, id.item);
+  if (!StartsWith(text, "~~")) return 0;
+  return NarrowToInt(RoundHalfEven(ParseLeadingNumber(std::string_view(text).substr(2))));
+}
+
+constexpr int kLinearReversed = 1;
+constexpr int kEncoderOnCrank = 1;
+constexpr double kInchPerMm = 0.03937;
+
+}  // namespace
+
+BoxType BoxTypeOf(const SpecTable& specs) {
+  return Number(specs, kBoxType) == 1 ? BoxType::CamProPlus : BoxType::Quadrel;
+}
+
+std::string SerialSettingsText(BoxType box) {
+  return std::string(box == BoxType::CamProPlus ? kCamProSettings : kQuadrelSettings);
+}
+
+int TakeComPort(SpecTable& specs) {
+  long long port = RoundHalfEven(Number(specs, kComPort)) + 1;
+  if (port < kFirstComPort || port > kLastComPort) {
+    specs.SetValue(kComPort.menu, kComPort.item, "0");
+    return kFirstComPort;
+  }
+  return NarrowToInt(port);
+}
+
+LinkScaling ScalingOf(const SpecTable& specs, BoxType box, bool metric, LiftCalibration calibration) {
+  LinkScaling s;
+  double perPulse = 0.4;
+  if (box == BoxType::Quadrel) {
+    double lines = Number(specs, kEncoderLines);
+    perPulse = lines <= 0 ? 0.144 : 360.0 / lines;
+  }
+  if (TildeIndex(specs, kEncoderPlace) == kEncoderOnCrank) perPulse /= 2;
+  // The counter counts four edges per pulse.
+  s.degreesPerCount = perPulse / 4;
+
+  double mmPerCount = 0.001;
+  if (calibration == LiftCalibration::Allowed) {
+    double pulses = Number(specs, kLiftPulsesPerMm);
+    // A blank or zero count is shown as 1000 and scales as 1000.
+    if (pulses > 0) mmPerCount = 1.0 / pulses;
+    if (pulses > 2000) s.width = kWideWidth;
+    s.liftPerCount = metric ? mmPerCount : mmPerCount * kInchPerMm;
+  } else {
+    s.liftPerCount = metric ? 0.001 : 0.00003937;
+  }
+  if (TildeIndex(specs, kLinearDirection) == kLinearReversed) s.liftPerCount = -s.liftPerCount;
+  return s;
+}
+
+std::string DefaultDeviceOfComPort(int port) { return "/dev/ttyS" + std::to_string(port - 1); }
+
+namespace {
+
+std::string PortKey(int port) { return "COM" + std::to_string(port) + "="; }
+
+}  // namespace
+
+std::string DeviceOfComPort(const ProgramFolder& folder, int port) {
+  auto bytes = ReadFileBytes(folder.Path(kComPortFile));
+  if (bytes) {
+    for (const auto& line : SplitLines(*bytes)) {
+      std::string t = Trim(line);
+      if (StartsWith(ToUpperAscii(t), PortKey(port)) && t.size() > PortKey(port).size())
+        return Trim(t.substr(PortKey(port).size()));
+    }
+  }
+  return DefaultDeviceOfComPort(port);
+}
+
+std::string SetDeviceOfComPort(const ProgramFolder& folder, int port, const std::string& device) {
+  std::vector<std::string> lines;
+  auto bytes = ReadFileBytes(folder.Path(kComPortFile));
+  if (bytes)
+    for (const auto& line : SplitLines(*bytes))
+      if (!StartsWith(ToUpperAscii(Trim(line)), PortKey(port)) && !Trim(line).empty()) lines.push_back(line);
+  std::string d = Trim(device);
+  if (!d.empty() && d != DefaultDeviceOfComPort(port)) lines.push_back(PortKey(port) + d);
+  return WriteLinesAtomic(folder.Path(kComPortFile), lines);
+}
+
+long long MeasureRelativeSpeed(Clock& clock) {
+  double end = clock.MonotonicSeconds() + 0.6;
+  long long passes = 0;
+  while (clock.MonotonicSeconds() < end) ++passes;
+  return passes;
+}
+
+std::string RelativeSpeedText(int comPort, long long speed) {
+  return "Using Com Port:  " + MessageNumber(comPort) + "\r\n\r\nNew Ventrix Reading Routine = Yes\r\n\r\n" +
+         "Current Relative Computer Speed: " + MessageNumber(static_cast<double>(speed)) +
+         "\r\n\r\nDo you want to change it for debuging purposes?";
+}
+
+LinkQuestion ResetQuadrelQuestion() {
+  return {
+      "This is NOT recommended if you have already started testing a cam, as you will loose your degree indexing "
+      "between different lobes..\r\n\r\nDo you want to reset the Quadrel readings to Zero (like cycling power to "
+      "it)?",
+      "Reset Quadrel?", QuestionButtons::YesNoCancel, Answer::No};
+}
+
+}  // namespace lobrix

@@ -144,7 +144,7 @@ class Parser {
       out_.status = ReadStatus::Read;
       return;
     }
-    if (specs.Number(kEzEntry.menu, kEzEntry.item) != 1) specs.SetValue(kEzEntry.menu, kEzEntry.item, "0");
+    if (specs.Number(kBoxType.menu, kBoxType.item) != 1) specs.SetValue(kBoxType.menu, kBoxType.item, "0");
     if (v < TestFileVersion::V3_2D) ConvertLayoutItems(specs);
 
     if (auto f = r_.ReadField(); f && full_) t.testTime = *f;

@@ -45,7 +45,6 @@ inline constexpr SpecId kLiftPulsesPerMm{5, 1};  // linear sensor pulses per mm;
 inline constexpr SpecId kEncoderLines{5, 3};     // rotary pulses per turn; 0 or less: 2500
 inline constexpr SpecId kComPort{5, 6};          // list: port number - 1
 inline constexpr SpecId kBoxType{5, 7};          // list: see BoxType
-inline constexpr SpecId kEzEntry{5, 7};          // 1: EZ data entry in use
 
 // Menu 6: cam tester specs.
 inline constexpr SpecId kLinearDirection{6, 0};  // "~~ 1": the sensor reads reversed

@@ -204,13 +204,16 @@ class PointTable {
  public:
   static constexpr int kSize = kMaxPoints + 3;
 
-  void Read(const LobeData& lobe, int count) {
+  // Points one cam degree apart need only the first degree (the start).
+  enum class Degrees { All, FirstOnly };
+
+  void Read(const LobeData& lobe, int count, Degrees degrees) {
     degree_.fill(0);
     lift_.fill(0);
     count_ = std::clamp(count, 0, kMaxPoints);
     for (int i = 1; i <= count_; ++i) {
       const LobePoint& point = lobe.Point(i);
-      degree_[Slot(i)] = ParseLeadingNumber(point.degree);
+      if (i == 1 || degrees == Degrees::All) degree_[Slot(i)] = ParseLeadingNumber(point.degree);
       lift_[Slot(i)] = ParseLeadingNumber(point.lift);
     }
   }
@@ -308,7 +311,7 @@ class LobeAnalyzer {
   // the series.
   void BuildDirectSeries() {
     LobeResults& r = results_;
-    points_.Read(lobe_, lobe_.pointCount);
+    points_.Read(lobe_, lobe_.pointCount, PointTable::Degrees::FirstOnly);
     points_.AddWorkingCopy();
     const int count = points_.Count();
     r.startDeg =
@@ -330,7 +333,7 @@ class LobeAnalyzer {
     while (count > 4 && (IsBlank(lobe_.Point(count).degree) || ParseLeadingNumber(lobe_.Point(count).degree) == 0))
       --count;
     if (count != lobe_.pointCount) lobe_.SetPointCount(count);
-    points_.Read(lobe_, count);
+    points_.Read(lobe_, count, PointTable::Degrees::All);
 
     const double span = points_.Degree(count) - points_.Degree(1);
     if (span <= 99 && !Quiet()) {

@@ -107,7 +107,9 @@ TEST(Layers, TableHasNoCycle) {
     return true;
   };
   for (const auto& [layer, deps] : table)
-    if (state[layer] == 0) ASSERT_TRUE(visit(layer)) << "cycle through " << cycle;
+    if (state[layer] == 0) {
+      ASSERT_TRUE(visit(layer)) << "cycle through " << cycle;
+    }
 }
 
 // Spec coordinates are named once in model/spec_ids.h; elsewhere in src/ a

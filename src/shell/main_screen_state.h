@@ -9,6 +9,10 @@
 
 namespace lobrix {
 
+// Where the edit goes after a commit: Enter moves on (down, or across with
+// "User Entered" steps), the arrows go up or down, a focus loss stays.
+enum class MoveKey { Stay, Up, Down, Next };
+
 struct EditCell {
   bool active = false;
   int row = 0, column = 0;
@@ -21,13 +25,13 @@ struct MainScreenState {
   int lobeStep = 0;
   bool showWheel = false;
   EditCell editCell;
-  char moveKey = 'X';
+  MoveKey moveKey = MoveKey::Stay;
   int gridMessageCount = 0;
   // A reading or spec changed since the last refresh's spec generation.
   bool specsChanged = false;
   int refreshCount = 0;
   // The summary of the current lobe as the last refresh shows it (computed
-  // on the fly for hand tests and lobes without one, never stored).
+  // on the fly for lobes without one, never stored).
   LobeSummary shownSummary;
 };
 

@@ -98,7 +98,33 @@ void MainWindow::Help(QWidget* w, const char* text) {
 void MainWindow::BuildScreen() {
   stack_ = new QStackedWidget(this);
   setCentralWidget(stack_);
+  BuildStartMessage();
 
+  auto* page = new QWidget(stack_);
+  stack_->addWidget(page);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(8, 6, 8, 4);
+  outer->setSpacing(4);
+  outer->addLayout(BuildTabRow(page));
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(10);
+  outer->addLayout(body, 1);
+  body->addWidget(BuildGrid(page));
+
+  // Right side: summary line, graph, cam sketch, information and comments.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(6);
+  body->addLayout(right, 1);
+  right->addWidget(BuildSummaryLine(page));
+  BuildGraphAndSketch(page, right);
+  auto* bottom = new QHBoxLayout;
+  right->addLayout(bottom, 2);
+  bottom->addWidget(BuildInfoPanel(page), 1);
+  bottom->addWidget(BuildComments(page), 1);
+}
+
+void MainWindow::BuildStartMessage() {
   startMessage_ = new QLabel(stack_);
   startMessage_->setObjectName("lblStart");
   startMessage_->setWordWrap(true);
@@ -108,14 +134,10 @@ void MainWindow::BuildScreen() {
   big.setPointSizeF(big.pointSizeF() * 1.25);
   startMessage_->setFont(big);
   stack_->addWidget(startMessage_);
+}
 
-  auto* page = new QWidget(stack_);
-  stack_->addWidget(page);
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(8, 6, 8, 4);
-  outer->setSpacing(4);
-
-  // Tabs and the navigation buttons for tests of more than 16 lobes.
+// The lobe tabs and the navigation buttons for tests of more than 16 lobes.
+QLayout* MainWindow::BuildTabRow(QWidget* page) {
   auto* tabRow = new QHBoxLayout;
   tabs_ = new TabStrip(page);
   Help(tabs_, "Help:  Click on one of the Tabs here to change to a different Cam Lobe.");
@@ -124,42 +146,27 @@ void MainWindow::BuildScreen() {
   navigation_ = new QWidget(page);
   auto* nav = new QHBoxLayout(navigation_);
   nav->setContentsMargins(0, 0, 0, 0);
-  auto addNav = [&](const char* name, const char* text, std::function<void()> act) {
+  auto addNav = [&](const char* name, const char* text, std::function<int()> lobe) {
     auto* b = new QToolButton(navigation_);
     b->setObjectName(name);
     b->setText(text);
-    connect(b, &QToolButton::clicked, this, act);
+    connect(b, &QToolButton::clicked, this, [this, lobe] {
+      HideEditBox();
+      ctx_.test.SetCurrentLobe(lobe());
+      Refresh();
+    });
     nav->addWidget(b);
     return b;
   };
-  addNav("cmdFirstLobe", "|<", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(0);
-    Refresh();
-  });
-  addNav("cmdPrevLobe", "<", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe - 1);
-    Refresh();
-  });
-  addNav("cmdNextLobe", ">", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe + 1);
-    Refresh();
-  });
-  navLast_ = addNav("cmdLastLobe", ">|", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.lobeCount - 1);
-    Refresh();
-  });
+  addNav("cmdFirstLobe", "|<", [] { return 0; });
+  addNav("cmdPrevLobe", "<", [this] { return ctx_.test.currentLobe - 1; });
+  addNav("cmdNextLobe", ">", [this] { return ctx_.test.currentLobe + 1; });
+  navLast_ = addNav("cmdLastLobe", ">|", [this] { return ctx_.test.lobeCount - 1; });
   tabRow->addWidget(navigation_);
-  outer->addLayout(tabRow);
+  return tabRow;
+}
 
-  auto* body = new QHBoxLayout;
-  body->setSpacing(10);
-  outer->addLayout(body, 1);
-
-  // Readings grid.
+QWidget* MainWindow::BuildGrid(QWidget* page) {
   grid_ = new QTableWidget(page);
   grid_->setObjectName("grdData");
   grid_->setColumnCount(3);
@@ -177,18 +184,15 @@ void MainWindow::BuildScreen() {
   grid_->setFixedWidth(52 + 112 + 96 + grid_->verticalScrollBar()->sizeHint().width() + 6);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickCell(0, column); });
-  body->addWidget(grid_);
 
   editBox_ = new QLineEdit(grid_->viewport());
   editBox_->setObjectName("txtEdit");
   editBox_->hide();
   editBox_->installEventFilter(this);
+  return grid_;
+}
 
-  // Right side: summary line, graph, cam sketch, information and comments.
-  auto* right = new QVBoxLayout;
-  right->setSpacing(6);
-  body->addLayout(right, 1);
-
+QWidget* MainWindow::BuildSummaryLine(QWidget* page) {
   summary_ = new QWidget(page);
   summary_->setObjectName("fraSummary");
   auto* sumLayout = new QHBoxLayout(summary_);
@@ -201,14 +205,16 @@ void MainWindow::BuildScreen() {
   QFont summaryFont = summary_->font();
   summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.9);
   summary_->setFont(summaryFont);
-  right->addWidget(summary_);
+  return summary_;
+}
 
+void MainWindow::BuildGraphAndSketch(QWidget* page, QBoxLayout* column) {
   followerLabel_ = new QLabel(page);
   followerLabel_->setObjectName("lblFollower");
-  right->addWidget(followerLabel_);
+  column->addWidget(followerLabel_);
 
   graph_ = new LobeGraphWidget(page);
-  right->addWidget(graph_, 3);
+  column->addWidget(graph_, 3);
   graph_->setAttribute(Qt::WA_Hover);
   graph_->installEventFilter(this);
 
@@ -218,11 +224,10 @@ void MainWindow::BuildScreen() {
     FindNextLobe(ctx_.test, screen_, DrawCam(ctx_.test), shape);
     Refresh();
   });
-  right->addWidget(sketch_, 1);
+  column->addWidget(sketch_, 1);
+}
 
-  auto* bottom = new QHBoxLayout;
-  right->addLayout(bottom, 2);
-
+QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   info_ = new QGroupBox("Test Information", page);
   info_->setObjectName("fraInfo");
   Help(info_, kFrameHelp);
@@ -246,7 +251,26 @@ void MainWindow::BuildScreen() {
          valveTrain_,
          "Help:  Click here to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This opens up the Test "
          "Setyp && Cam Specs menu.");
-  auto* camCell = new QWidget(info_);
+  addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
+         BuildCamNumber(info_), "Help:  Click here to open a screen allowing you to change the Cam Number.");
+  operator_ = new QLabel(info_);
+  operator_->setObjectName("lblOperator");
+  addRow(3, "Operator:", "Help:  Click on the frame to the right to change the Operator.", operator_,
+         "Help:  Click here to change the Operator.");
+  helpLine_ = new QLabel(info_);
+  helpLine_->setObjectName("lblHelp");
+  helpLine_->setWordWrap(true);
+  helpLine_->setMinimumHeight(48);
+  helpLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  helpLine_->setFrameShape(QFrame::StyledPanel);
+  g->addWidget(helpLine_, 4, 0, 1, 2);
+  g->setColumnStretch(1, 1);
+  return info_;
+}
+
+// The cam number: a label, or a box when the Preferences let it be typed.
+QWidget* MainWindow::BuildCamNumber(QWidget* parent) {
+  auto* camCell = new QWidget(parent);
   auto* camLayout = new QHBoxLayout(camCell);
   camLayout->setContentsMargins(0, 0, 0, 0);
   camNumberLabel_ = new QLabel(camCell);
@@ -261,22 +285,10 @@ void MainWindow::BuildScreen() {
     ctx_.test.SetSpec(kCamNumber, text.toStdString());
     ctx_.test.MarkChanged();
   });
-  addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
-         camCell, "Help:  Click here to open a screen allowing you to change the Cam Number.");
-  operator_ = new QLabel(info_);
-  operator_->setObjectName("lblOperator");
-  addRow(3, "Operator:", "Help:  Click on the frame to the right to change the Operator.", operator_,
-         "Help:  Click here to change the Operator.");
-  helpLine_ = new QLabel(info_);
-  helpLine_->setObjectName("lblHelp");
-  helpLine_->setWordWrap(true);
-  helpLine_->setMinimumHeight(48);
-  helpLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  helpLine_->setFrameShape(QFrame::StyledPanel);
-  g->addWidget(helpLine_, 4, 0, 1, 2);
-  g->setColumnStretch(1, 1);
-  bottom->addWidget(info_, 1);
+  return camCell;
+}
 
+QWidget* MainWindow::BuildComments(QWidget* page) {
   auto* commentBox = new QGroupBox("Comments", page);
   auto* cl = new QVBoxLayout(commentBox);
   comments_ = new QPlainTextEdit(commentBox);
@@ -288,7 +300,7 @@ void MainWindow::BuildScreen() {
     ctx_.test.MarkChanged();
   });
   cl->addWidget(comments_);
-  bottom->addWidget(commentBox, 1);
+  return commentBox;
 }
 
 // ---- Start-up and activation --------------------------------------------
@@ -378,7 +390,7 @@ void MainWindow::BindAll(const RefreshResult& r) {
   sketch_->setVisible(electronics);
   if (electronics) {
     CamSketch sk = DrawCam(ctx_.test);
-    int shape = CurrentLobeShape(ctx_.test, screen_, sk);
+    int shape = CurrentLobeShape(ctx_.test, sk);
     sketch_->SetSketch(std::move(sk), shape);
   }
   binding_ = false;
@@ -405,7 +417,8 @@ void MainWindow::BindSummaryAndGraph() {
     layout->insertWidget(at++, l);
     if (at > 1) layout->setSpacing(8);
   }
-  graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000), ctx_.prefs.metric);
+  graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000 ? WindowWidth::Wide : WindowWidth::Narrow),
+                   ctx_.prefs.metric);
 }
 
 QString MainWindow::SummaryText() const {
@@ -442,7 +455,7 @@ void MainWindow::BindGrid(bool selectFirst) {
 
 void MainWindow::ClickCell(int row, int column) {
   if (committing_) return;
-  if (screen_.editCell.active) CommitEdit('X');
+  if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   GridClickResult r = ClickGrid(ctx_, screen_, row, column);
   switch (r.action) {
     case GridClick::EditColumn: grid_->selectColumn(r.column); break;
@@ -489,14 +502,14 @@ void MainWindow::PlaceEditBox() {
 
 void MainWindow::HideEditBox() {
   if (screen_.editCell.active && editBox_->isVisible()) {
-    CommitEdit('X');
+    CommitEdit(MoveKey::Stay);
     return;
   }
   screen_.editCell.active = false;
   editBox_->hide();
 }
 
-void MainWindow::CommitEdit(char moveKey) {
+void MainWindow::CommitEdit(MoveKey moveKey) {
   if (committing_ || !screen_.editCell.active) return;
   committing_ = true;
   CommitResult r = CommitCellEdit(ctx_, screen_, editBox_->text().toStdString(), moveKey);
@@ -552,18 +565,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       switch (k->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: CommitEdit('R'); return true;
-        case Qt::Key_Up: CommitEdit('U'); return true;
-        case Qt::Key_Down: CommitEdit('D'); return true;
+        case Qt::Key_Enter: CommitEdit(MoveKey::Next); return true;
+        case Qt::Key_Up: CommitEdit(MoveKey::Up); return true;
+        case Qt::Key_Down: CommitEdit(MoveKey::Down); return true;
         case Qt::Key_Escape:
           editBox_->setText(QString::fromStdString(screen_.editCell.oldText));
-          CommitEdit('X');
+          CommitEdit(MoveKey::Stay);
           return true;
         default: break;
       }
     } else if (e->type() == QEvent::FocusOut) {
       // A message box of the commit itself takes the focus: no second commit.
-      if (!committing_ && editBox_->isVisible()) CommitEdit('X');
+      if (!committing_ && editBox_->isVisible()) CommitEdit(MoveKey::Stay);
     }
     return false;
   }
@@ -578,7 +591,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 // ---- Exit ---------------------------------------------------------------
 
 bool MainWindow::RequestExit() {
-  if (screen_.editCell.active) CommitEdit('X');
+  if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   if (RunExit(ctx_, fileHooks_, ctx_.prefs.FolderTermOrDefault()) != ExitDecision::Quit) return false;
   quitting_ = true;
   return true;

@@ -1,6 +1,6 @@
 // frmMain: the main window. It binds the main-screen rules of the engine to
 // the widgets, forwards the user's actions and paints; every decision is
-// made in src/core.
+// made in the engine (src/shell and below).
 #pragma once
 
 #include <QMainWindow>
@@ -12,7 +12,9 @@
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -63,7 +65,7 @@ class MainWindow : public QMainWindow {
   // Grid actions as the mouse and keys produce them (rows are 1-based,
   // row 0 is the header).
   void ClickCell(int row, int column);
-  void CommitEdit(char moveKey);
+  void CommitEdit(MoveKey moveKey);
   void ClickTab(int index);
   void MoveLobe(int step);  // F8 = -2, F9 = +2
 
@@ -75,6 +77,14 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void BuildScreen();
+  void BuildStartMessage();
+  QLayout* BuildTabRow(QWidget* page);
+  QWidget* BuildGrid(QWidget* page);
+  QWidget* BuildSummaryLine(QWidget* page);
+  void BuildGraphAndSketch(QWidget* page, QBoxLayout* column);
+  QWidget* BuildInfoPanel(QWidget* page);
+  QWidget* BuildCamNumber(QWidget* parent);
+  QWidget* BuildComments(QWidget* page);
   void BindGrid(bool selectFirst);
   void BindAll(const RefreshResult& r);
   void BindSummaryAndGraph();

@@ -185,11 +185,11 @@ TEST(MainWindowGrid, EnterCommitsMovesDownAndUpdatesSummary) {
   Key(box, Qt::Key_Up);
   EXPECT_EQ(w.Screen().editCell.row, row);
   Type(box, ".25");
-  w.CommitEdit('X');
+  w.CommitEdit(MoveKey::Stay);
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(d.ctx->test.Current().Point(row).lift, ".250");
   Type(box, "2");
-  w.CommitEdit('X');
+  w.CommitEdit(MoveKey::Stay);
   EXPECT_EQ(d.ctx->test.Current().Point(row).lift, ".250");
 }
 

@@ -17,6 +17,15 @@ bool HasDegreeReadings(const LobeData& lobe) {
   return false;
 }
 
+// Grows the lobe to `count` points. The slots it takes in are cleared: they
+// may hold readings of rows deleted earlier or the analysis' working copy,
+// and a new row starts blank.
+void GrowLobe(LobeData& lobe, int count) {
+  int old = lobe.pointCount;
+  lobe.SetPointCount(count);
+  for (int i = old + 1; i <= lobe.pointCount; ++i) lobe.Point(i) = LobePoint{};
+}
+
 }  // namespace
 
 LengthUnit LengthUnitOf(const Preferences& prefs) {
@@ -53,10 +62,8 @@ int AddDegreeRows(CamTest& test, int count) {
   int added = 0;
   while (added < count && lobe.pointCount < kMaxPoints) {
     double previous = lobe.pointCount > 0 ? ParseLeadingNumber(lobe.Point(lobe.pointCount).degree) : 0;
-    lobe.SetPointCount(lobe.pointCount + 1);
-    LobePoint& p = lobe.Point(lobe.pointCount);
-    p.degree = FormatPattern(previous + step, "####0.0");
-    p.lift.clear();
+    GrowLobe(lobe, lobe.pointCount + 1);
+    lobe.Point(lobe.pointCount).degree = FormatPattern(previous + step, "####0.0");
     ++added;
   }
   if (added > 0) test.MarkChanged();
@@ -124,11 +131,9 @@ GridClickResult ClickGrid(AppContext& ctx, MainScreenState& screen, int row, int
   };
   if (column == kLiftColumn || userEntered) {
     if (row > lobe.pointCount) {
-      if (!userEntered || row > kMaxPoints) return r;
-      lobe.SetPointCount(row);
-      test.MarkChanged();
-      screen.specsChanged = true;
-      r.action = GridClick::BeginEdit;
+      // The row becomes a point when a reading is committed in it; a click
+      // alone (and Escape after it) leaves the lobe as it was.
+      if (userEntered && row <= kMaxPoints) r.action = GridClick::BeginEdit;
       return r;
     }
     if (HasDegreeReadings(lobe) || column == kDegreeColumn || userEntered) {
@@ -258,7 +263,9 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
   if (row > kMaxPoints) return refuse("A lobe holds at most" + MessageNumber(kMaxPoints) + " points.");
 
   std::string text = Trim(boxText);
-  if (text.empty()) {
+  if (boxText == e.oldText) {
+    // Not typed in: moving through the cells changes nothing.
+  } else if (text.empty()) {
     if (!e.oldText.empty() && row <= lobe.pointCount) store("");
   } else {
     double number = ParseLeadingNumber(text);
@@ -282,10 +289,11 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
       storedText = FormatPattern(v, "####0.#");
     }
 
-    if (row == lobe.pointCount + 1) {
-      lobe.SetPointCount(row);
+    if (row > lobe.pointCount) {
+      const bool nextRow = row == lobe.pointCount + 1;
+      GrowLobe(lobe, row);
       r.extended = true;
-      if (column == kLiftColumn && !userEntered && row > 1) {
+      if (column == kLiftColumn && !userEntered && nextRow && row > 1) {
         double previous = ParseLeadingNumber(lobe.Point(row - 1).degree);
         lobe.Point(row).degree = FormatPattern(previous + DegreeStepOf(test), "####0.0");
       }

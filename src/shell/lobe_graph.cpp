@@ -100,7 +100,19 @@ LobeGraph BuildLobeGraph(const AppContext& ctx, const MainScreenState& screen, W
     if (i != test.currentLobe) g.curves.push_back(CurveOf(test, i, extent));
   g.curves.push_back(CurveOf(test, test.currentLobe, extent));
   g.scale = ScaleOf(extent, screen.showWheel, width, ctx.prefs.U());
+  switch (ctx.prefs.Item(Preferences::MainGraphLines)) {
+    case 1: g.lines = LineWeight::Thick; break;
+    case 2: g.lines = LineWeight::Thicker; break;
+    default: g.lines = LineWeight::Thin; break;
+  }
   return g;
+}
+
+int DivisionLabelStride(double divisionWidth, double widestLabel) {
+  const double needed = widestLabel + 6;
+  if (!(divisionWidth > 0)) return 1;
+  if (divisionWidth >= needed) return 1;
+  return NarrowToInt(FloorInt(std::ceil(needed / divisionWidth)));
 }
 
 }  // namespace lobrix

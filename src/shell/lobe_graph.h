@@ -25,9 +25,13 @@ struct GraphScale {
   double maxY = 0.1;
   std::vector<std::pair<double, std::string>> labels;  // division labels along x
 };
+// The Preferences' "Main Screen Graph Lines".
+enum class LineWeight { Thin = 0, Thick = 1, Thicker = 2 };
+
 struct LobeGraph {
   std::vector<GraphCurve> curves;  // others first, the current lobe last
   GraphScale scale;
+  LineWeight lines = LineWeight::Thin;
 };
 
 // How the scale makes room for the degree-wheel sketch beside the graph: a
@@ -35,5 +39,9 @@ struct LobeGraph {
 enum class WindowWidth { Narrow, Wide };
 
 LobeGraph BuildLobeGraph(const AppContext& ctx, const MainScreenState& screen, WindowWidth width = WindowWidth::Wide);
+
+// Every how many divisions a label is written: each one, unless the widest
+// label and a small gap do not fit into one division.
+int DivisionLabelStride(double divisionWidth, double widestLabel);
 
 }  // namespace lobrix

@@ -36,6 +36,33 @@ std::string NoTestMessage() {
          "duration, lift increments): it becomes the pattern for the new test and saves typing in many specs.";
 }
 
+namespace {
+
+// The summary line belongs to electronics tests. A lobe whose file brought
+// no summary gets one computed, once per lobe and change, so a message of
+// the analysis is not repeated at every refresh. The test's own summary
+// texts stay as they are.
+void ShowLobeSummary(AppContext& ctx, MainScreenState& screen, const MainScreenHooks& hooks) {
+  const CamTest& test = ctx.test;
+  if (!IsElectronicsTest(test)) {
+    screen.shownSummary.Clear();
+    screen.summaryLobe = -1;
+    return;
+  }
+  const LobeSummary& own = test.Current().summary;
+  bool ownEmpty = own[LobeSummary::LobeLift].empty() && own[LobeSummary::CenterLine].empty();
+  if (!ownEmpty || !hooks.lobeSummary) {
+    screen.shownSummary = own;
+    screen.summaryLobe = -1;
+  } else if (screen.summaryLobe != test.currentLobe || screen.summaryTest != test.testPath) {
+    screen.shownSummary = hooks.lobeSummary(ctx, test.currentLobe);
+    screen.summaryLobe = test.currentLobe;
+    screen.summaryTest = test.testPath;
+  }
+}
+
+}  // namespace
+
 RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const MainScreenHooks& hooks) {
   CamTest& test = ctx.test;
   RefreshResult r;
@@ -48,8 +75,15 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
   if (test.changed && screen.specsChanged) {
     r.busy = true;
     if (IsHandTest(test) && hooks.generateSpecs) hooks.generateSpecs(ctx);
-    if (hooks.writeCurrentTest) hooks.writeCurrentTest(ctx);
+    std::string problem = hooks.writeCurrentTest ? hooks.writeCurrentTest(ctx) : std::string();
+    // A folder that cannot be written stays so: saying it at every commit
+    // would only bury the work in messages.
+    if (!problem.empty() && !screen.writeProblemShown) {
+      screen.writeProblemShown = true;
+      ctx.dialogs.Message(problem);
+    }
     screen.specsChanged = false;
+    screen.summaryLobe = -1;
   }
 
   if (electronics) {
@@ -74,14 +108,7 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
   r.testShown = ctx.run.testLoaded;
   if (!r.testShown) r.startMessage = NoTestMessage();
 
-  // Hand tests get their summary computed on the fly; so does a lobe whose
-  // file brought no summary. The test's own summary texts stay as they are.
-  const LobeSummary& own = test.Current().summary;
-  bool ownEmpty = own[LobeSummary::LobeLift].empty() && own[LobeSummary::CenterLine].empty();
-  if ((IsHandTest(test) || ownEmpty) && hooks.lobeSummary)
-    screen.shownSummary = hooks.lobeSummary(ctx, test.currentLobe);
-  else
-    screen.shownSummary = own;
+  ShowLobeSummary(ctx, screen, hooks);
 
   if (screen.lobeStep == 1 || screen.lobeStep == -1) {
     screen.lobeStep = 0;

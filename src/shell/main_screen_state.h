@@ -31,8 +31,13 @@ struct MainScreenState {
   bool specsChanged = false;
   int refreshCount = 0;
   // The summary of the current lobe as the last refresh shows it (computed
-  // on the fly for lobes without one, never stored).
+  // on the fly for lobes without one, never stored), and the lobe it was
+  // computed for (-1: none computed since the last change).
   LobeSummary shownSummary;
+  int summaryLobe = -1;
+  std::string summaryTest;  // the test's path when it was computed
+  // The current-test file could not be written and the user was told.
+  bool writeProblemShown = false;
 };
 
 }  // namespace lobrix

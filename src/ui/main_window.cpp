@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/flow_layout.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
@@ -36,7 +40,23 @@ const char* const kStatusDrawing =
     "Move mouse over an item for a description to be given in the Help frame at the lower left corner.  Click on "
     "'Help' in menu line for more detailed info on options.";
 
+// The main window's size when the screen has room for it.
+constexpr int kFirstWidth = 1180;
+constexpr int kFirstHeight = 760;
+// The frame a window manager adds around the window is not known before the
+// window is shown: room for a usual title bar and borders is left.
+constexpr int kFrameAllowance = 8;
+constexpr int kTitleAllowance = 32;
+
 }  // namespace
+
+QRect MainWindow::FirstGeometry(const QRect& available) {
+  int w = std::min(kFirstWidth, available.width() - kFrameAllowance);
+  int h = std::min(kFirstHeight, available.height() - kTitleAllowance - kFrameAllowance);
+  int x = available.x() + (available.width() - w) / 2;
+  int y = available.y() + kTitleAllowance + std::max(0, (available.height() - kTitleAllowance - h) / 2 - 4);
+  return QRect(x, y, w, h);
+}
 
 MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenHooks screenHooks,
                        std::string commandLineTest, QWidget* parent)
@@ -52,7 +72,10 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
     quitting_ = true;
     QApplication::exit(1);
   };
-  resize(1180, 760);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(FirstGeometry(screen->availableGeometry()));
+  else
+    resize(kFirstWidth, kFirstHeight);
   BuildScreen();
   BuildMenus();
   statusBar()->showMessage(
@@ -122,6 +145,13 @@ void MainWindow::BuildScreen() {
   right->addLayout(bottom, 2);
   bottom->addWidget(BuildInfoPanel(page), 1);
   bottom->addWidget(BuildComments(page), 1);
+
+  // Tab goes from the grid to the cam number, the comments and the lobe
+  // tabs; the arrows move inside the grid.
+  grid_->setTabKeyNavigation(false);
+  setTabOrder(grid_, camNumberBox_);
+  setTabOrder(camNumberBox_, comments_);
+  setTabOrder(comments_, tabs_);
 }
 
 void MainWindow::BuildStartMessage() {
@@ -184,6 +214,7 @@ QWidget* MainWindow::BuildGrid(QWidget* page) {
   grid_->setFixedWidth(52 + 112 + 96 + grid_->verticalScrollBar()->sizeHint().width() + 6);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickCell(0, column); });
+  grid_->installEventFilter(this);
 
   editBox_ = new QLineEdit(grid_->viewport());
   editBox_->setObjectName("txtEdit");
@@ -195,13 +226,14 @@ QWidget* MainWindow::BuildGrid(QWidget* page) {
 QWidget* MainWindow::BuildSummaryLine(QWidget* page) {
   summary_ = new QWidget(page);
   summary_->setObjectName("fraSummary");
-  auto* sumLayout = new QHBoxLayout(summary_);
-  sumLayout->setContentsMargins(2, 0, 2, 0);
-  sumLayout->setSpacing(4);
-  sumLayout->addStretch();
+  // Each label as wide as its text, the next 60 twips on; a line too long
+  // for the window wraps instead of cutting a number.
+  auto* flow = new FlowLayout(summary_, 4, 2);
+  flow->setContentsMargins(2, 0, 2, 0);
   summary_->setMinimumHeight(22);
-  // A long summary is cut at the right rather than widening the window.
-  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  summary_->setSizePolicy(policy);
   QFont summaryFont = summary_->font();
   summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.9);
   summary_->setFont(summaryFont);
@@ -247,10 +279,10 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   valveTrain_->setObjectName("lblValveTrain");
   addRow(1, "Rocker / Lash:",
          "Help:  Click on the frame to the right to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This "
-         "opens up the Test Setyp && Cam Specs menu.",
+         "opens up the Test Setyp & Cam Specs menu.",
          valveTrain_,
          "Help:  Click here to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This opens up the Test "
-         "Setyp && Cam Specs menu.");
+         "Setyp & Cam Specs menu.");
   addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
          BuildCamNumber(info_), "Help:  Click here to open a screen allowing you to change the Cam Number.");
   operator_ = new QLabel(info_);
@@ -293,6 +325,8 @@ QWidget* MainWindow::BuildComments(QWidget* page) {
   auto* cl = new QVBoxLayout(commentBox);
   comments_ = new QPlainTextEdit(commentBox);
   comments_->setObjectName("txtComments");
+  comments_->setTabChangesFocus(true);
+  comments_->installEventFilter(this);
   Help(comments_, "Help:  Click here to change or add comments to describe this test.");
   connect(comments_, &QPlainTextEdit::textChanged, this, [this] {
     if (binding_ || ctx_.run.fillingControls) return;
@@ -314,6 +348,7 @@ void MainWindow::changeEvent(QEvent* e) {
     // activation.
     QWidget* modal = QApplication::activeModalWidget();
     deactivatedForOwnWindow_ = modal != nullptr && modal != this;
+    away_ = CurrentPlace();
     return;
   }
   if (deactivatedForOwnWindow_) {
@@ -343,14 +378,39 @@ void MainWindow::HandleActivation() {
     return;
   }
   if (plan.refresh) {
-    HideEditBox();
-    Refresh();
+    if (first || !SamePlace(away_)) {
+      HideEditBox();
+      Refresh();
+    } else {
+      RefreshKeepingPlace();
+    }
   }
   if (plan.showBeginnerHelp) ShowBeginnerHelp(ctx_.dialogs);
   inActivation_ = false;
 }
 
 // ---- Refresh and binding ------------------------------------------------
+
+MainWindow::Place MainWindow::CurrentPlace() const {
+  return {ctx_.test.testPath, ctx_.test.currentLobe, ctx_.test.Current().pointCount};
+}
+
+bool MainWindow::SamePlace(const Place& p) const {
+  Place now = CurrentPlace();
+  return p.testPath == now.testPath && p.lobe == now.lobe && p.points == now.points;
+}
+
+// Coming back from another application: the grid keeps its cell and an edit
+// in progress stays open with what was typed.
+void MainWindow::RefreshKeepingPlace() {
+  int row = grid_->currentRow();
+  int column = grid_->currentColumn();
+  RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
+  BindAll(r);
+  if (!r.testShown) return;
+  BindGrid(false);
+  if (row >= 0 && !editBox_->isVisible()) grid_->setCurrentCell(row, column);
+}
 
 void MainWindow::Refresh() {
   RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
@@ -359,6 +419,7 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::BindAll(const RefreshResult& r) {
+  away_ = CurrentPlace();
   binding_ = true;
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
   if (!r.testShown) {
@@ -398,14 +459,13 @@ void MainWindow::BindAll(const RefreshResult& r) {
 }
 
 void MainWindow::BindSummaryAndGraph() {
-  auto* layout = static_cast<QHBoxLayout*>(summary_->layout());
-  while (layout->count() > 1) {
+  QLayout* layout = summary_->layout();
+  while (layout->count() > 0) {
     QLayoutItem* item = layout->takeAt(0);
     helpTexts_.erase(item->widget());
     delete item->widget();
     delete item;
   }
-  int at = 0;
   for (const auto& s : SummaryLine(screen_.shownSummary)) {
     auto* l = new QLabel(QString::fromStdString(s.label + s.value), summary_);
     l->setTextFormat(Qt::PlainText);
@@ -414,8 +474,7 @@ void MainWindow::BindSummaryAndGraph() {
     l->installEventFilter(this);
     l->setObjectName("lblSummary");
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layout->insertWidget(at++, l);
-    if (at > 1) layout->setSpacing(8);
+    layout->addWidget(l);
   }
   graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000 ? WindowWidth::Wide : WindowWidth::Narrow),
                    ctx_.prefs.metric);
@@ -551,9 +610,10 @@ void MainWindow::MoveLobe(int step) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  if ((watched == editBox_ || watched == camNumberBox_) && e->type() == QEvent::ShortcutOverride) {
-    // Ctrl+X is the program's Exit key: a one-line box must not take it as
-    // Cut (an emptied grid box would clear the reading when committed).
+  if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
+      e->type() == QEvent::ShortcutOverride) {
+    // Ctrl+X is the program's Exit key: a text box must not take it as Cut
+    // (an emptied grid box would clear the reading when committed).
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_X && k->modifiers() == Qt::ControlModifier) {
       e->ignore();
@@ -576,16 +636,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
       }
     } else if (e->type() == QEvent::FocusOut) {
       // A message box of the commit itself takes the focus: no second commit.
-      if (!committing_ && editBox_->isVisible()) CommitEdit(MoveKey::Stay);
+      // Switching to another application is no end of the edit either.
+      auto* f = static_cast<QFocusEvent*>(e);
+      if (!committing_ && editBox_->isVisible() && f->reason() != Qt::ActiveWindowFocusReason)
+        CommitEdit(MoveKey::Stay);
     }
     return false;
   }
+  if (watched == grid_ && e->type() == QEvent::KeyPress && GridKey(static_cast<QKeyEvent*>(e))) return true;
   if (e->type() == QEvent::HoverEnter || e->type() == QEvent::Enter) {
     auto it = helpTexts_.find(watched);
     if (it != helpTexts_.end()) helpLine_->setText(it->second);
     if (watched == graph_) statusBar()->showMessage(kStatusDrawing);
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+// Enter and F2 open the selected cell; typing opens it with what was typed.
+bool MainWindow::GridKey(QKeyEvent* k) {
+  const int row = grid_->currentRow();
+  const int column = grid_->currentColumn();
+  if (row < 0 || column < 0) return false;
+  const bool open = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2;
+  const QString typed = k->text();
+  const bool typing = !typed.isEmpty() && typed.at(0).isPrint() &&
+                      !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!open && !typing) return false;
+  ClickCell(row + 1, column);
+  if (typing && editBox_->isVisible()) editBox_->setText(typed);
+  return true;
 }
 
 // ---- Exit ---------------------------------------------------------------

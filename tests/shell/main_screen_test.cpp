@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/scripted_dialogs.h"
 #include "files/test_file.h"
 #include "support/temp_dir.h"
@@ -61,10 +63,94 @@ TEST(Grid, LiftIsFormattedStoredAndMovesDown) {
 
 TEST(Grid, UnchangedTextIsNotAChange) {
   Screen s;
-  EXPECT_TRUE(s.Edit(3, kLiftColumn, ".03", MoveKey::Down).stored);  // becomes ".030"
+  EXPECT_TRUE(s.Edit(3, kLiftColumn, ".030", MoveKey::Down).stored);
   s.ctx.test.changed = false;
-  CommitResult r = s.Edit(3, kLiftColumn, "0.03", MoveKey::Down);
+  CommitResult r = s.Edit(3, kLiftColumn, "0.03", MoveKey::Down);  // formats to the ".030" it holds
   EXPECT_FALSE(r.stored);
+  EXPECT_FALSE(s.ctx.test.changed);
+}
+
+// Moving through cells with the keys commits what the box holds; a cell
+// that was not typed in keeps its text exactly and the test stays unchanged.
+TEST(Grid, BrowsingLeavesCellsAsTheyAre) {
+  for (MoveKey key : {MoveKey::Down, MoveKey::Up, MoveKey::Next, MoveKey::Stay}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    Screen s;
+    s.ctx.test.Lobe(0).Point(2).lift = ".0670";
+    std::string shown = BeginCellEdit(s.ctx.test, s.screen, 2, kLiftColumn);
+    CommitResult r = CommitCellEdit(s.ctx, s.screen, shown, key);
+    EXPECT_FALSE(r.stored);
+    EXPECT_EQ(s.ctx.test.Lobe(0).Point(2).lift, ".0670");
+    EXPECT_FALSE(s.ctx.test.changed);
+    EXPECT_FALSE(s.screen.specsChanged);
+  }
+}
+
+// Extending a "User Entered" lobe past its last point: the new point holds
+// what was typed and nothing else, whatever the slots past the last point
+// held before (readings of deleted rows, the analysis' working copy).
+TEST(Grid, RowsPastTheLastPointStartBlank) {
+  enum class Way { ClickThenCommit, CommitOnly };
+  struct Case {
+    const char* label;
+    Way way;
+    int column;
+    bool staleSlots;
+  };
+  const Case cases[] = {
+      {"click, lift", Way::ClickThenCommit, kLiftColumn, false},
+      {"click, degree", Way::ClickThenCommit, kDegreeColumn, false},
+      {"commit, lift", Way::CommitOnly, kLiftColumn, false},
+      {"commit, degree", Way::CommitOnly, kDegreeColumn, false},
+      {"click, lift, after analysis", Way::ClickThenCommit, kLiftColumn, true},
+      {"click, degree, after analysis", Way::ClickThenCommit, kDegreeColumn, true},
+      {"commit, lift, after analysis", Way::CommitOnly, kLiftColumn, true},
+      {"commit, degree, after analysis", Way::CommitOnly, kDegreeColumn, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Screen s(3, "9");
+    LobeData& lobe = s.ctx.test.Lobe(0);
+    if (c.staleSlots) {
+      // What a longer lobe or the analysis leaves past the last point: a
+      // copy of the last reading.
+      lobe.SetPointCount(6);
+      for (int i = 4; i <= 6; ++i) lobe.Point(i) = lobe.Point(3);
+      lobe.SetPointCount(3);
+      for (int i = 4; i <= 6; ++i) lobe.Point(i) = {"312", ".03", ""};
+    }
+    if (c.way == Way::ClickThenCommit) ASSERT_EQ(ClickGrid(s.ctx, s.screen, 4, c.column).action, GridClick::BeginEdit);
+    EXPECT_EQ(BeginCellEdit(s.ctx.test, s.screen, 4, c.column), "");
+    CommitResult r = CommitCellEdit(s.ctx, s.screen, c.column == kLiftColumn ? ".05" : "320", MoveKey::Stay);
+    EXPECT_TRUE(r.extended);
+    ASSERT_EQ(lobe.pointCount, 4);
+    EXPECT_EQ(lobe.Point(4).lift, c.column == kLiftColumn ? ".050" : "");
+    EXPECT_EQ(lobe.Point(4).degree, c.column == kDegreeColumn ? "320." : "");
+
+    std::string path = s.dir.Path("EXTENDED");
+    ASSERT_TRUE(WriteTest(s.ctx, WriteTarget::SaveAs, path).ok);
+    CamTest saved = s.ctx.test;
+    ASSERT_TRUE(ReadTest(s.ctx, ReadMode::Named, path).Ok());
+    const LobeData& back = s.ctx.test.Lobe(0);
+    ASSERT_EQ(back.pointCount, 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(back.Point(i), saved.Lobe(0).Point(i)) << "point " << i;
+    std::set<std::string> degrees;
+    for (int i = 1; i <= 4; ++i) {
+      if (!back.Point(i).degree.empty()) {
+        EXPECT_TRUE(degrees.insert(back.Point(i).degree).second) << "point " << i;
+      }
+    }
+  }
+}
+
+// A click a few rows below the last point followed by Escape adds nothing.
+TEST(Grid, ClickPastTheEndAndEscapeLeavesTheLobe) {
+  Screen s(3, "9");
+  ASSERT_EQ(ClickGrid(s.ctx, s.screen, 6, kLiftColumn).action, GridClick::BeginEdit);
+  std::string old = BeginCellEdit(s.ctx.test, s.screen, 6, kLiftColumn);
+  CommitResult r = CommitCellEdit(s.ctx, s.screen, old, MoveKey::Stay);
+  EXPECT_FALSE(r.extended);
+  EXPECT_EQ(s.ctx.test.Lobe(0).pointCount, 3);
   EXPECT_FALSE(s.ctx.test.changed);
 }
 
@@ -288,10 +374,65 @@ TEST(Refresh, GeneratesSpecsAndWritesCurrentTestOnlyAfterAChange) {
   EXPECT_TRUE(r.busy);
   EXPECT_EQ(generated, 1);
   EXPECT_EQ(written, 1);
-  EXPECT_EQ(s.screen.shownSummary[0], ".250");
   EXPECT_TRUE(s.ctx.test.Current().summary[0].empty());
   RefreshMainScreen(s.ctx, s.screen, h);
   EXPECT_EQ(generated, 1);
+}
+
+// The summary line belongs to electronics tests; a summary computed for a
+// lobe without one is computed once per lobe and change, so a message of
+// the analysis is not repeated at every refresh or tab click.
+TEST(Refresh, SummaryLineOnlyForElectronicsAndComputedOncePerChange) {
+  Screen s;
+  int computed = 0;
+  MainScreenHooks h;
+  h.lobeSummary = [&](AppContext& ctx, int) {
+    ++computed;
+    ctx.dialogs.Message("Only-12 Degrees on Exhaust Lobe.");
+    LobeSummary sum;
+    sum[LobeSummary::LobeLift] = ".300";
+    return sum;
+  };
+  RefreshMainScreen(s.ctx, s.screen, h);
+  s.Edit(2, kLiftColumn, ".25", MoveKey::Stay);
+  RefreshMainScreen(s.ctx, s.screen, h);
+  ClickTab(s.ctx.test, s.screen, 1);
+  RefreshMainScreen(s.ctx, s.screen, h);
+  EXPECT_EQ(computed, 0);
+  EXPECT_TRUE(SummaryLine(s.screen.shownSummary).empty());
+
+  s.ctx.test.SetSpec(kDataType, "14");
+  s.ctx.test.SetSpec(kLayoutText, "");
+  s.ctx.test.SetCurrentLobe(0);
+  RefreshMainScreen(s.ctx, s.screen, h);
+  RefreshMainScreen(s.ctx, s.screen, h);
+  EXPECT_EQ(computed, 1);
+  EXPECT_EQ(s.screen.shownSummary[LobeSummary::LobeLift], ".300");
+  ClickTab(s.ctx.test, s.screen, 1);
+  RefreshMainScreen(s.ctx, s.screen, h);
+  EXPECT_EQ(computed, 2);
+  s.ctx.test.MarkChanged();
+  s.screen.specsChanged = true;
+  RefreshMainScreen(s.ctx, s.screen, h);
+  EXPECT_EQ(computed, 3);
+  EXPECT_EQ(s.dialogs.Messages().size(), 3u);
+
+  // A lobe with its own summary shows it as it is.
+  s.ctx.test.Lobe(1).summary[LobeSummary::LobeLift] = ".410";
+  RefreshMainScreen(s.ctx, s.screen, h);
+  EXPECT_EQ(s.screen.shownSummary[LobeSummary::LobeLift], ".410");
+  EXPECT_EQ(computed, 3);
+}
+
+TEST(Refresh, CurrentTestWriteProblemIsToldOnce) {
+  Screen s;
+  MainScreenHooks h;
+  h.writeCurrentTest = [](AppContext&) { return std::string("The program folder cannot be written."); };
+  for (int row = 1; row <= 3; ++row) {
+    s.Edit(row, kLiftColumn, ".2" + std::to_string(row), MoveKey::Stay);
+    RefreshMainScreen(s.ctx, s.screen, h);
+  }
+  EXPECT_EQ(s.dialogs.Messages(), std::vector<std::string>{"The program folder cannot be written."});
 }
 
 TEST(Refresh, NoTestShowsTheStartMessage) {
@@ -410,6 +551,27 @@ TEST(LobeGraph, DamagedFirstAndLastPointTextsStayWithinThePoints) {
     sum[LobeSummary::LastPoint] = c.last;
     LobeGraph g = BuildLobeGraph(s.ctx, s.screen);
     EXPECT_EQ(g.curves.back().points.size(), c.points);
+  }
+}
+
+TEST(LobeGraph, EveryDivisionIsLabelledUnlessLabelsWouldOverlap) {
+  struct Case {
+    double division, widest;
+    int stride;
+  };
+  const Case cases[] = {{60, 24, 1}, {30, 24, 1}, {29, 24, 2}, {12, 24, 3}, {5, 24, 6}, {0, 24, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.division << " / " << c.widest);
+    EXPECT_EQ(DivisionLabelStride(c.division, c.widest), c.stride);
+  }
+}
+
+TEST(LobeGraph, LineWeightFollowsThePreferences) {
+  Screen s;
+  const LineWeight expected[] = {LineWeight::Thin, LineWeight::Thick, LineWeight::Thicker};
+  for (int item = 0; item < 3; ++item) {
+    s.ctx.prefs.SetItem(Preferences::MainGraphLines, item);
+    EXPECT_EQ(BuildLobeGraph(s.ctx, s.screen).lines, expected[item]) << item;
   }
 }
 

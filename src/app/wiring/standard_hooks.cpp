@@ -1,10 +1,49 @@
 #include "app/wiring/standard_hooks.h"
-#include "model/test_facts.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "analysis/make_output.h"
 #include "files/test_file.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
+
+namespace {
+
+// Takes the messages of a write whose failure the caller reports in its
+// own words (or, at the exit, not at all).
+class QuietDialogs : public Dialogs {
+ public:
+  void Message(const std::string&, const std::string&) override {}
+  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer) override {
+    return defaultAnswer;
+  }
+  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+WriteResult WriteCurrentTestQuietly(AppContext& ctx) {
+  QuietDialogs quiet;
+  return WriteTest(ctx.test, WriteTarget::CurrentTest, {}, ctx.folder, ctx.prefs, quiet);
+}
+
+}  // namespace
+
+std::string CurrentTestWriteProblem(const std::string& folder, const std::string& writeMessage) {
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "The program folder " + folder + " cannot be written (" + std::strerror(errno) +
+           ").  The test you are working on is not kept in it; save it with File, Save As in a folder you can "
+           "write to.";
+  return writeMessage;
+}
 
 void GenerateHandSpecs(AppContext& ctx) {
   const std::string& name = ctx.analysis.currentOutputName;
@@ -17,8 +56,8 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
   if (l.pointCount <= 0) return {};
   LobeSummary kept = l.summary;
   bool changed = ctx.test.changed;
-  MakeOutput(ctx, IsIntakeName(l.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary, ctx.analysis.currentOutputName,
-             lobe);
+  MakeOutput(ctx, IsIntakeName(l.name) ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary,
+             ctx.analysis.currentOutputName, lobe);
   LobeSummary computed = l.summary;
   l.summary = kept;
   ctx.test.changed = changed;
@@ -29,8 +68,9 @@ TestFileHooks StandardTestFileHooks() {
   TestFileHooks h;
   h.readCurrentTest = [](AppContext& ctx, const std::string&) { return ReadTest(ctx, ReadMode::CurrentTest).Ok(); };
   h.openTest = [](AppContext& ctx, const std::string& path) { return ReadTest(ctx, ReadMode::Named, path).Ok(); };
+  // Failures writing the exit files are not reported: the exit goes on.
   h.writeCurrentTest = [](AppContext& ctx, const std::string&) {
-    WriteResult w = WriteTest(ctx, WriteTarget::CurrentTest);
+    WriteResult w = WriteCurrentTestQuietly(ctx);
     return w.ok ? std::string() : (w.message.empty() ? std::string("not written") : w.message);
   };
   h.saveTest = [](AppContext& ctx) {
@@ -48,8 +88,8 @@ MainScreenHooks StandardMainScreenHooks() {
   h.generateSpecs = GenerateHandSpecs;
   h.lobeSummary = ComputeLobeSummary;
   h.writeCurrentTest = [](AppContext& ctx) {
-    WriteResult w = WriteTest(ctx, WriteTarget::CurrentTest);
-    return w.ok ? std::string() : w.message;
+    WriteResult w = WriteCurrentTestQuietly(ctx);
+    return w.ok ? std::string() : CurrentTestWriteProblem(ctx.folder.Root(), w.message);
   };
   return h;
 }

@@ -206,6 +206,40 @@ TEST(MainWindowGrid, EnterCommitsMovesDownAndUpdatesSummary) {
   EXPECT_EQ(d.ctx->test.Current().Point(row).lift, ".250");
 }
 
+// A new row of a "User Entered" lobe typed as a user does: the degree, Enter
+// (the refresh analyses the lobe), then the lift. Both stay, in the test
+// and in the current-test file.
+TEST(MainWindowGrid, UserEnteredRowKeepsItsDegreeWhenTheLiftFollows) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  d.ctx->test.SetSpec(kDegreeStep, "9");
+  w.Refresh();
+  LobeData& lobe = d.ctx->test.Current();
+  const int row = lobe.pointCount + 1;
+  w.ClickCell(row, kDegreeColumn);
+  ASSERT_TRUE(w.EditBox()->isVisible());
+  EXPECT_EQ(w.EditBox()->text(), "");
+  Type(w.EditBox(), "300 ATDC");
+  Key(w.EditBox(), Qt::Key_Return);
+  const std::string degree = lobe.Point(row).degree;
+  EXPECT_FALSE(degree.empty());
+  EXPECT_EQ(w.Screen().editCell.column, kLiftColumn);
+  EXPECT_EQ(w.EditBox()->text(), "");
+  Type(w.EditBox(), ".0009");
+  Key(w.EditBox(), Qt::Key_Return);
+  ASSERT_EQ(lobe.pointCount, row);
+  EXPECT_EQ(lobe.Point(row).degree, degree);
+  EXPECT_EQ(lobe.Point(row).lift, ".0009");
+
+  CamTest saved;
+  ASSERT_TRUE(
+      ReadTest(saved, ReadMode::Named, d.File("LXCURDAT.QVX"), ProgramFolder(d.root), d.ctx->prefs, d.dialogs, {})
+          .Ok());
+  EXPECT_EQ(saved.Lobe(0).pointCount, row);
+  EXPECT_EQ(saved.Lobe(0).Point(row), lobe.Point(row));
+}
+
 TEST(MainWindowGrid, OutOfRangeShowsWarningAndKeepsEditing) {
   Desktop d;
   d.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "analysis/make_output.h"
 #include "files/test_file.h"
@@ -46,9 +47,28 @@ std::string CurrentTestWriteProblem(const std::string& folder, const std::string
 }
 
 void GenerateHandSpecs(AppContext& ctx) {
+  // The analysis shortens a lobe at a trailing blank reading and fills gaps
+  // for its own use. Run from the refresh between two entries of one row
+  // (the degree typed, the lift not yet), that would drop the row the user
+  // is typing: the readings stay as typed, only the specs are written.
+  struct Readings {
+    int count;
+    std::vector<LobePoint> points;
+  };
+  Readings kept[2];
+  for (int i = 0; i < 2; ++i) {
+    const LobeData& lobe = ctx.test.Lobe(i);
+    kept[i].count = lobe.pointCount;
+    for (int p = 1; p <= lobe.pointCount; ++p) kept[i].points.push_back(lobe.Point(p));
+  }
   const std::string& name = ctx.analysis.currentOutputName;
   MakeOutput(ctx, OutputMode::IntakeSpecs, name, 0);
   MakeOutput(ctx, OutputMode::ExhaustSpecs, name, 1);
+  for (int i = 0; i < 2; ++i) {
+    LobeData& lobe = ctx.test.Lobe(i);
+    lobe.SetPointCount(kept[i].count);
+    for (int p = 1; p <= kept[i].count; ++p) lobe.Point(p) = kept[i].points[static_cast<size_t>(p - 1)];
+  }
 }
 
 LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {

@@ -119,7 +119,9 @@ TEST(Grid, RowsPastTheLastPointStartBlank) {
       lobe.SetPointCount(3);
       for (int i = 4; i <= 6; ++i) lobe.Point(i) = {"312", ".03", ""};
     }
-    if (c.way == Way::ClickThenCommit) ASSERT_EQ(ClickGrid(s.ctx, s.screen, 4, c.column).action, GridClick::BeginEdit);
+    GridClick click =
+        c.way == Way::ClickThenCommit ? ClickGrid(s.ctx, s.screen, 4, c.column).action : GridClick::BeginEdit;
+    ASSERT_EQ(click, GridClick::BeginEdit);
     EXPECT_EQ(BeginCellEdit(s.ctx.test, s.screen, 4, c.column), "");
     CommitResult r = CommitCellEdit(s.ctx, s.screen, c.column == kLiftColumn ? ".05" : "320", MoveKey::Stay);
     EXPECT_TRUE(r.extended);

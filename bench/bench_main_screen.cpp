@@ -35,7 +35,7 @@ void BM_RefreshHandTestAfterCellEdit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     BeginCellEdit(f.ctx.test, f.screen, row, kLiftColumn);
-    CommitCellEdit(f.ctx, f.screen, flip ? ".0941" : ".0942", 'X');
+    CommitCellEdit(f.ctx, f.screen, flip ? ".0941" : ".0942", MoveKey::Stay);
     flip = !flip;
     state.ResumeTiming();
     RefreshResult r = RefreshMainScreen(f.ctx, f.screen, f.hooks);

@@ -9,6 +9,10 @@
 
 namespace lobrix {
 
+// Where the edit goes after a commit: Enter moves on (down, or across with
+// "User Entered" steps), the arrows go up or down, a focus loss stays.
+enum class MoveKey { Stay, Up, Down, Next };
+
 struct EditCell {
   bool active = false;
   int row = 0, column = 0;
@@ -21,14 +25,19 @@ struct MainScreenState {
   int lobeStep = 0;
   bool showWheel = false;
   EditCell editCell;
-  char moveKey = 'X';
+  MoveKey moveKey = MoveKey::Stay;
   int gridMessageCount = 0;
   // A reading or spec changed since the last refresh's spec generation.
   bool specsChanged = false;
   int refreshCount = 0;
   // The summary of the current lobe as the last refresh shows it (computed
-  // on the fly for hand tests and lobes without one, never stored).
+  // on the fly for lobes without one, never stored), and the lobe it was
+  // computed for (-1: none computed since the last change).
   LobeSummary shownSummary;
+  int summaryLobe = -1;
+  std::string summaryTest;  // the test's path when it was computed
+  // The current-test file could not be written and the user was told.
+  bool writeProblemShown = false;
 };
 
 }  // namespace lobrix

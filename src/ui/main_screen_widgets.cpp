@@ -1,5 +1,6 @@
 #include "ui/main_screen_widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,27 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
   setObjectName("tabLobes");
   setMinimumHeight(30);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+int TabStrip::CurrentIndex() const {
+  for (size_t i = 0; i < tabs_.size(); ++i)
+    if (tabs_[i].current) return static_cast<int>(i);
+  return -1;
+}
+
+void TabStrip::keyPressEvent(QKeyEvent* e) {
+  const int count = static_cast<int>(tabs_.size());
+  const int current = CurrentIndex();
+  int target = -1;
+  switch (e->key()) {
+    case Qt::Key_Left: target = current - 1; break;
+    case Qt::Key_Right: target = current + 1; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  if (target >= 0 && target < count && target != current) emit TabClicked(target);
 }
 
 void TabStrip::SetTabs(std::vector<LobeTab> tabs) {
@@ -52,6 +74,12 @@ void TabStrip::paintEvent(QPaintEvent*) {
   }
   p.setPen(QPen(QColor(60, 60, 60), 1));
   p.drawLine(0, height() - 1, width(), height() - 1);
+  int current = CurrentIndex();
+  if (hasFocus() && current >= 0) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(TabRect(current).adjusted(3, 3, -3, -3));
+  }
 }
 
 void TabStrip::mousePressEvent(QMouseEvent* e) {
@@ -79,13 +107,38 @@ void LobeGraphWidget::SetGraph(LobeGraph graph, bool metric) {
   update();
 }
 
+QRectF LobeGraphWidget::PlotRect() const {
+  QFontMetrics fm(font());
+  return QRectF(fm.horizontalAdvance("0.000") + 12, 10, width() - fm.horizontalAdvance("0.000") - 24,
+                height() - fm.height() - 22);
+}
+
+int LobeGraphWidget::LabelStride() const {
+  const GraphScale& s = graph_.scale;
+  if (s.labels.size() < 2) return 1;
+  QFontMetrics fm(font());
+  int widest = 0;
+  for (const auto& label : s.labels)
+    widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(label.second)));
+  double division = PlotRect().width() / static_cast<double>(s.labels.size() - 1);
+  return DivisionLabelStride(division, widest);
+}
+
+double LobeGraphWidget::CurveWidth(LineWeight lines, bool current) {
+  switch (lines) {
+    case LineWeight::Thick: return current ? 3.0 : 2.0;
+    case LineWeight::Thicker: return current ? 4.5 : 3.0;
+    case LineWeight::Thin: break;
+  }
+  return current ? 2.2 : 1.2;
+}
+
 void LobeGraphWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const GraphScale& s = graph_.scale;
   QFontMetrics fm(font());
-  QRectF plot(fm.horizontalAdvance("0.000") + 12, 10, width() - fm.horizontalAdvance("0.000") - 24,
-              height() - fm.height() - 22);
+  QRectF plot = PlotRect();
   if (plot.width() < 10 || plot.height() < 10) return;
   double spanX = std::max(s.maxX - s.minX, 1.0);
   double maxY = std::max(s.maxY, 1e-6);
@@ -105,7 +158,7 @@ void LobeGraphWidget::paintEvent(QPaintEvent*) {
   }
   p.setPen(QPen(Qt::black, 1));
   p.drawRect(plot);
-  int every = std::max(1, static_cast<int>(s.labels.size() / 9) + 1);
+  const int every = LabelStride();
   for (size_t i = 0; i < s.labels.size(); i += static_cast<size_t>(every)) {
     QPointF a = map(s.labels[i].first, 0);
     QString text = QString::fromStdString(s.labels[i].second);
@@ -121,7 +174,7 @@ void LobeGraphWidget::paintEvent(QPaintEvent*) {
   p.setClipRect(plot.adjusted(-1, -1, 1, 1));
   for (const auto& c : graph_.curves) {
     QColor color = c.current ? (c.intake ? QColor(60, 140, 255) : QColor(235, 80, 80)) : QColor(170, 170, 170);
-    p.setPen(QPen(color, c.current ? 2.2 : 1.2));
+    p.setPen(QPen(color, CurveWidth(graph_.lines, c.current)));
     QPainterPath path;
     bool open = false;
     for (const auto& pt : c.points) {

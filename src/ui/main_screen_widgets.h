@@ -27,8 +27,11 @@ class TabStrip : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  // Left and Right (Home, End) switch lobes when the strip has the focus.
+  void keyPressEvent(QKeyEvent*) override;
 
  private:
+  int CurrentIndex() const;
   std::vector<LobeTab> tabs_;
 };
 
@@ -38,12 +41,17 @@ class LobeGraphWidget : public QWidget {
   explicit LobeGraphWidget(QWidget* parent = nullptr);
   void SetGraph(LobeGraph graph, bool metric);
   const LobeGraph& Graph() const { return graph_; }
+  // Every how many divisions a label is written at the widget's size.
+  int LabelStride() const;
+  // The pen width of a curve for the Preferences' line weight.
+  static double CurveWidth(LineWeight lines, bool current);
   QSize sizeHint() const override { return {420, 260}; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
+  QRectF PlotRect() const;
   LobeGraph graph_;
   bool metric_ = false;
 };

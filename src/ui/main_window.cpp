@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -23,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/flow_layout.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
@@ -37,7 +41,23 @@ const char* const kStatusDrawing =
     "Move mouse over an item for a description to be given in the Help frame at the lower left corner.  Click on "
     "'Help' in menu line for more detailed info on options.";
 
+// The main window's size when the screen has room for it.
+constexpr int kFirstWidth = 1180;
+constexpr int kFirstHeight = 760;
+// The frame a window manager adds around the window is not known before the
+// window is shown: room for a usual title bar and borders is left.
+constexpr int kFrameAllowance = 8;
+constexpr int kTitleAllowance = 32;
+
 }  // namespace
+
+QRect MainWindow::FirstGeometry(const QRect& available) {
+  int w = std::min(kFirstWidth, available.width() - kFrameAllowance);
+  int h = std::min(kFirstHeight, available.height() - kTitleAllowance - kFrameAllowance);
+  int x = available.x() + (available.width() - w) / 2;
+  int y = available.y() + kTitleAllowance + std::max(0, (available.height() - kTitleAllowance - h) / 2 - 4);
+  return QRect(x, y, w, h);
+}
 
 MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenHooks screenHooks,
                        std::string commandLineTest, QWidget* parent)
@@ -53,7 +73,10 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
     quitting_ = true;
     QApplication::exit(1);
   };
-  resize(1180, 760);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(FirstGeometry(screen->availableGeometry()));
+  else
+    resize(kFirstWidth, kFirstHeight);
   BuildScreen();
   BuildMenus();
   statusBar()->showMessage(
@@ -101,7 +124,40 @@ void MainWindow::Help(QWidget* w, const char* text) {
 void MainWindow::BuildScreen() {
   stack_ = new QStackedWidget(this);
   setCentralWidget(stack_);
+  BuildStartMessage();
 
+  auto* page = new QWidget(stack_);
+  stack_->addWidget(page);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(8, 6, 8, 4);
+  outer->setSpacing(4);
+  outer->addLayout(BuildTabRow(page));
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(10);
+  outer->addLayout(body, 1);
+  body->addWidget(BuildGrid(page));
+
+  // Right side: summary line, graph, cam sketch, information and comments.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(6);
+  body->addLayout(right, 1);
+  right->addWidget(BuildSummaryLine(page));
+  BuildGraphAndSketch(page, right);
+  auto* bottom = new QHBoxLayout;
+  right->addLayout(bottom, 2);
+  bottom->addWidget(BuildInfoPanel(page), 1);
+  bottom->addWidget(BuildComments(page), 1);
+
+  // Tab goes from the grid to the cam number, the comments and the lobe
+  // tabs; the arrows move inside the grid.
+  grid_->setTabKeyNavigation(false);
+  setTabOrder(grid_, camNumberBox_);
+  setTabOrder(camNumberBox_, comments_);
+  setTabOrder(comments_, tabs_);
+}
+
+void MainWindow::BuildStartMessage() {
   startMessage_ = new QLabel(stack_);
   startMessage_->setObjectName("lblStart");
   startMessage_->setWordWrap(true);
@@ -111,14 +167,10 @@ void MainWindow::BuildScreen() {
   big.setPointSizeF(big.pointSizeF() * 1.25);
   startMessage_->setFont(big);
   stack_->addWidget(startMessage_);
+}
 
-  auto* page = new QWidget(stack_);
-  stack_->addWidget(page);
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(8, 6, 8, 4);
-  outer->setSpacing(4);
-
-  // Tabs and the navigation buttons for tests of more than 16 lobes.
+// The lobe tabs and the navigation buttons for tests of more than 16 lobes.
+QLayout* MainWindow::BuildTabRow(QWidget* page) {
   auto* tabRow = new QHBoxLayout;
   tabs_ = new TabStrip(page);
   Help(tabs_, "Help:  Click on one of the Tabs here to change to a different Cam Lobe.");
@@ -127,42 +179,27 @@ void MainWindow::BuildScreen() {
   navigation_ = new QWidget(page);
   auto* nav = new QHBoxLayout(navigation_);
   nav->setContentsMargins(0, 0, 0, 0);
-  auto addNav = [&](const char* name, const char* text, std::function<void()> act) {
+  auto addNav = [&](const char* name, const char* text, std::function<int()> lobe) {
     auto* b = new QToolButton(navigation_);
     b->setObjectName(name);
     b->setText(text);
-    connect(b, &QToolButton::clicked, this, act);
+    connect(b, &QToolButton::clicked, this, [this, lobe] {
+      HideEditBox();
+      ctx_.test.SetCurrentLobe(lobe());
+      Refresh();
+    });
     nav->addWidget(b);
     return b;
   };
-  addNav("cmdFirstLobe", "|<", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(0);
-    Refresh();
-  });
-  addNav("cmdPrevLobe", "<", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe - 1);
-    Refresh();
-  });
-  addNav("cmdNextLobe", ">", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.currentLobe + 1);
-    Refresh();
-  });
-  navLast_ = addNav("cmdLastLobe", ">|", [this] {
-    HideEditBox();
-    ctx_.test.SetCurrentLobe(ctx_.test.lobeCount - 1);
-    Refresh();
-  });
+  addNav("cmdFirstLobe", "|<", [] { return 0; });
+  addNav("cmdPrevLobe", "<", [this] { return ctx_.test.currentLobe - 1; });
+  addNav("cmdNextLobe", ">", [this] { return ctx_.test.currentLobe + 1; });
+  navLast_ = addNav("cmdLastLobe", ">|", [this] { return ctx_.test.lobeCount - 1; });
   tabRow->addWidget(navigation_);
-  outer->addLayout(tabRow);
+  return tabRow;
+}
 
-  auto* body = new QHBoxLayout;
-  body->setSpacing(10);
-  outer->addLayout(body, 1);
-
-  // Readings grid.
+QWidget* MainWindow::BuildGrid(QWidget* page) {
   grid_ = new QTableWidget(page);
   grid_->setObjectName("grdData");
   grid_->setColumnCount(3);
@@ -180,38 +217,39 @@ void MainWindow::BuildScreen() {
   grid_->setFixedWidth(52 + 112 + 96 + grid_->verticalScrollBar()->sizeHint().width() + 6);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickCell(0, column); });
-  body->addWidget(grid_);
+  grid_->installEventFilter(this);
 
   editBox_ = new QLineEdit(grid_->viewport());
   editBox_->setObjectName("txtEdit");
   editBox_->hide();
   editBox_->installEventFilter(this);
+  return grid_;
+}
 
-  // Right side: summary line, graph, cam sketch, information and comments.
-  auto* right = new QVBoxLayout;
-  right->setSpacing(6);
-  body->addLayout(right, 1);
-
+QWidget* MainWindow::BuildSummaryLine(QWidget* page) {
   summary_ = new QWidget(page);
   summary_->setObjectName("fraSummary");
-  auto* sumLayout = new QHBoxLayout(summary_);
-  sumLayout->setContentsMargins(2, 0, 2, 0);
-  sumLayout->setSpacing(4);
-  sumLayout->addStretch();
+  // Each label as wide as its text, the next 60 twips on; a line too long
+  // for the window wraps instead of cutting a number.
+  auto* flow = new FlowLayout(summary_, 4, 2);
+  flow->setContentsMargins(2, 0, 2, 0);
   summary_->setMinimumHeight(22);
-  // A long summary is cut at the right rather than widening the window.
-  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  summary_->setSizePolicy(policy);
   QFont summaryFont = summary_->font();
   summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.9);
   summary_->setFont(summaryFont);
-  right->addWidget(summary_);
+  return summary_;
+}
 
+void MainWindow::BuildGraphAndSketch(QWidget* page, QBoxLayout* column) {
   followerLabel_ = new QLabel(page);
   followerLabel_->setObjectName("lblFollower");
-  right->addWidget(followerLabel_);
+  column->addWidget(followerLabel_);
 
   graph_ = new LobeGraphWidget(page);
-  right->addWidget(graph_, 3);
+  column->addWidget(graph_, 3);
   graph_->setAttribute(Qt::WA_Hover);
   graph_->installEventFilter(this);
 
@@ -221,11 +259,10 @@ void MainWindow::BuildScreen() {
     FindNextLobe(ctx_.test, screen_, DrawCam(ctx_.test), shape);
     Refresh();
   });
-  right->addWidget(sketch_, 1);
+  column->addWidget(sketch_, 1);
+}
 
-  auto* bottom = new QHBoxLayout;
-  right->addLayout(bottom, 2);
-
+QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   info_ = new QGroupBox("Test Information", page);
   info_->setObjectName("fraInfo");
   Help(info_, kFrameHelp);
@@ -245,11 +282,30 @@ void MainWindow::BuildScreen() {
   valveTrain_->setObjectName("lblValveTrain");
   addRow(1, "Rocker / Lash:",
          "Help:  Click on the frame to the right to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This "
-         "opens up the Test Setyp && Cam Specs menu.",
+         "opens up the Test Setyp & Cam Specs menu.",
          valveTrain_,
          "Help:  Click here to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This opens up the Test "
-         "Setyp && Cam Specs menu.");
-  auto* camCell = new QWidget(info_);
+         "Setyp & Cam Specs menu.");
+  addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
+         BuildCamNumber(info_), "Help:  Click here to open a screen allowing you to change the Cam Number.");
+  operator_ = new QLabel(info_);
+  operator_->setObjectName("lblOperator");
+  addRow(3, "Operator:", "Help:  Click on the frame to the right to change the Operator.", operator_,
+         "Help:  Click here to change the Operator.");
+  helpLine_ = new QLabel(info_);
+  helpLine_->setObjectName("lblHelp");
+  helpLine_->setWordWrap(true);
+  helpLine_->setMinimumHeight(48);
+  helpLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  helpLine_->setFrameShape(QFrame::StyledPanel);
+  g->addWidget(helpLine_, 4, 0, 1, 2);
+  g->setColumnStretch(1, 1);
+  return info_;
+}
+
+// The cam number: a label, or a box when the Preferences let it be typed.
+QWidget* MainWindow::BuildCamNumber(QWidget* parent) {
+  auto* camCell = new QWidget(parent);
   auto* camLayout = new QHBoxLayout(camCell);
   camLayout->setContentsMargins(0, 0, 0, 0);
   camNumberLabel_ = new QLabel(camCell);
@@ -264,26 +320,16 @@ void MainWindow::BuildScreen() {
     ctx_.test.SetSpec(kCamNumber, text.toStdString());
     ctx_.test.MarkChanged();
   });
-  addRow(2, "Cam #:", "Help:  Click on the frame to the right to open a screen allowing you to change the Cam Number.",
-         camCell, "Help:  Click here to open a screen allowing you to change the Cam Number.");
-  operator_ = new QLabel(info_);
-  operator_->setObjectName("lblOperator");
-  addRow(3, "Operator:", "Help:  Click on the frame to the right to change the Operator.", operator_,
-         "Help:  Click here to change the Operator.");
-  helpLine_ = new QLabel(info_);
-  helpLine_->setObjectName("lblHelp");
-  helpLine_->setWordWrap(true);
-  helpLine_->setMinimumHeight(48);
-  helpLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  helpLine_->setFrameShape(QFrame::StyledPanel);
-  g->addWidget(helpLine_, 4, 0, 1, 2);
-  g->setColumnStretch(1, 1);
-  bottom->addWidget(info_, 1);
+  return camCell;
+}
 
+QWidget* MainWindow::BuildComments(QWidget* page) {
   auto* commentBox = new QGroupBox("Comments", page);
   auto* cl = new QVBoxLayout(commentBox);
   comments_ = new QPlainTextEdit(commentBox);
   comments_->setObjectName("txtComments");
+  comments_->setTabChangesFocus(true);
+  comments_->installEventFilter(this);
   Help(comments_, "Help:  Click here to change or add comments to describe this test.");
   connect(comments_, &QPlainTextEdit::textChanged, this, [this] {
     if (binding_ || ctx_.run.fillingControls) return;
@@ -291,7 +337,7 @@ void MainWindow::BuildScreen() {
     ctx_.test.MarkChanged();
   });
   cl->addWidget(comments_);
-  bottom->addWidget(commentBox, 1);
+  return commentBox;
 }
 
 // ---- Start-up and activation --------------------------------------------
@@ -305,6 +351,7 @@ void MainWindow::changeEvent(QEvent* e) {
     // activation.
     QWidget* modal = QApplication::activeModalWidget();
     deactivatedForOwnWindow_ = modal != nullptr && modal != this;
+    away_ = CurrentPlace();
     return;
   }
   if (deactivatedForOwnWindow_) {
@@ -334,14 +381,39 @@ void MainWindow::HandleActivation() {
     return;
   }
   if (plan.refresh) {
-    HideEditBox();
-    Refresh();
+    if (first || !SamePlace(away_)) {
+      HideEditBox();
+      Refresh();
+    } else {
+      RefreshKeepingPlace();
+    }
   }
   if (plan.showBeginnerHelp) ShowBeginnerHelp(ctx_.dialogs);
   inActivation_ = false;
 }
 
 // ---- Refresh and binding ------------------------------------------------
+
+MainWindow::Place MainWindow::CurrentPlace() const {
+  return {ctx_.test.testPath, ctx_.test.currentLobe, ctx_.test.Current().pointCount};
+}
+
+bool MainWindow::SamePlace(const Place& p) const {
+  Place now = CurrentPlace();
+  return p.testPath == now.testPath && p.lobe == now.lobe && p.points == now.points;
+}
+
+// Coming back from another application: the grid keeps its cell and an edit
+// in progress stays open with what was typed.
+void MainWindow::RefreshKeepingPlace() {
+  int row = grid_->currentRow();
+  int column = grid_->currentColumn();
+  RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
+  BindAll(r);
+  if (!r.testShown) return;
+  BindGrid(false);
+  if (row >= 0 && !editBox_->isVisible()) grid_->setCurrentCell(row, column);
+}
 
 void MainWindow::Refresh() {
   RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
@@ -350,6 +422,7 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::BindAll(const RefreshResult& r) {
+  away_ = CurrentPlace();
   binding_ = true;
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
   if (!r.testShown) {
@@ -381,7 +454,7 @@ void MainWindow::BindAll(const RefreshResult& r) {
   sketch_->setVisible(electronics);
   if (electronics) {
     CamSketch sk = DrawCam(ctx_.test);
-    int shape = CurrentLobeShape(ctx_.test, screen_, sk);
+    int shape = CurrentLobeShape(ctx_.test, sk);
     sketch_->SetSketch(std::move(sk), shape);
   }
   binding_ = false;
@@ -389,14 +462,13 @@ void MainWindow::BindAll(const RefreshResult& r) {
 }
 
 void MainWindow::BindSummaryAndGraph() {
-  auto* layout = static_cast<QHBoxLayout*>(summary_->layout());
-  while (layout->count() > 1) {
+  QLayout* layout = summary_->layout();
+  while (layout->count() > 0) {
     QLayoutItem* item = layout->takeAt(0);
     helpTexts_.erase(item->widget());
     delete item->widget();
     delete item;
   }
-  int at = 0;
   for (const auto& s : SummaryLine(screen_.shownSummary)) {
     auto* l = new QLabel(QString::fromStdString(s.label + s.value), summary_);
     l->setTextFormat(Qt::PlainText);
@@ -405,10 +477,10 @@ void MainWindow::BindSummaryAndGraph() {
     l->installEventFilter(this);
     l->setObjectName("lblSummary");
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layout->insertWidget(at++, l);
-    if (at > 1) layout->setSpacing(8);
+    layout->addWidget(l);
   }
-  graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000), ctx_.prefs.metric);
+  graph_->SetGraph(BuildLobeGraph(ctx_, screen_, width() >= 1000 ? WindowWidth::Wide : WindowWidth::Narrow),
+                   ctx_.prefs.metric);
 }
 
 QString MainWindow::SummaryText() const {
@@ -445,7 +517,7 @@ void MainWindow::BindGrid(bool selectFirst) {
 
 void MainWindow::ClickCell(int row, int column) {
   if (committing_) return;
-  if (screen_.editCell.active) CommitEdit('X');
+  if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   GridClickResult r = ClickGrid(ctx_, screen_, row, column);
   switch (r.action) {
     case GridClick::EditColumn: grid_->selectColumn(r.column); break;
@@ -492,14 +564,14 @@ void MainWindow::PlaceEditBox() {
 
 void MainWindow::HideEditBox() {
   if (screen_.editCell.active && editBox_->isVisible()) {
-    CommitEdit('X');
+    CommitEdit(MoveKey::Stay);
     return;
   }
   screen_.editCell.active = false;
   editBox_->hide();
 }
 
-void MainWindow::CommitEdit(char moveKey) {
+void MainWindow::CommitEdit(MoveKey moveKey) {
   if (committing_ || !screen_.editCell.active) return;
   committing_ = true;
   CommitResult r = CommitCellEdit(ctx_, screen_, editBox_->text().toStdString(), moveKey);
@@ -541,9 +613,10 @@ void MainWindow::MoveLobe(int step) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  if ((watched == editBox_ || watched == camNumberBox_) && e->type() == QEvent::ShortcutOverride) {
-    // Ctrl+X is the program's Exit key: a one-line box must not take it as
-    // Cut (an emptied grid box would clear the reading when committed).
+  if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
+      e->type() == QEvent::ShortcutOverride) {
+    // Ctrl+X is the program's Exit key: a text box must not take it as Cut
+    // (an emptied grid box would clear the reading when committed).
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_X && k->modifiers() == Qt::ControlModifier) {
       e->ignore();
@@ -555,21 +628,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       switch (k->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: CommitEdit('R'); return true;
-        case Qt::Key_Up: CommitEdit('U'); return true;
-        case Qt::Key_Down: CommitEdit('D'); return true;
+        case Qt::Key_Enter: CommitEdit(MoveKey::Next); return true;
+        case Qt::Key_Up: CommitEdit(MoveKey::Up); return true;
+        case Qt::Key_Down: CommitEdit(MoveKey::Down); return true;
         case Qt::Key_Escape:
           editBox_->setText(QString::fromStdString(screen_.editCell.oldText));
-          CommitEdit('X');
+          CommitEdit(MoveKey::Stay);
           return true;
         default: break;
       }
     } else if (e->type() == QEvent::FocusOut) {
       // A message box of the commit itself takes the focus: no second commit.
-      if (!committing_ && editBox_->isVisible()) CommitEdit('X');
+      // Switching to another application is no end of the edit either.
+      auto* f = static_cast<QFocusEvent*>(e);
+      if (!committing_ && editBox_->isVisible() && f->reason() != Qt::ActiveWindowFocusReason)
+        CommitEdit(MoveKey::Stay);
     }
     return false;
   }
+  if (watched == grid_ && e->type() == QEvent::KeyPress && GridKey(static_cast<QKeyEvent*>(e))) return true;
   if (e->type() == QEvent::HoverEnter || e->type() == QEvent::Enter) {
     auto it = helpTexts_.find(watched);
     if (it != helpTexts_.end()) helpLine_->setText(it->second);
@@ -578,10 +655,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
+// Enter and F2 open the selected cell; typing opens it with what was typed.
+bool MainWindow::GridKey(QKeyEvent* k) {
+  const int row = grid_->currentRow();
+  const int column = grid_->currentColumn();
+  if (row < 0 || column < 0) return false;
+  const bool open = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2;
+  const QString typed = k->text();
+  const bool typing = !typed.isEmpty() && typed.at(0).isPrint() &&
+                      !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!open && !typing) return false;
+  ClickCell(row + 1, column);
+  if (typing && editBox_->isVisible()) editBox_->setText(typed);
+  return true;
+}
+
 // ---- Exit ---------------------------------------------------------------
 
 bool MainWindow::RequestExit() {
-  if (screen_.editCell.active) CommitEdit('X');
+  if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   if (RunExit(ctx_, fileHooks_, ctx_.prefs.FolderTermOrDefault()) != ExitDecision::Quit) return false;
   quitting_ = true;
   return true;

@@ -1,6 +1,6 @@
 // frmMain: the main window. It binds the main-screen rules of the engine to
 // the widgets, forwards the user's actions and paints; every decision is
-// made in src/core.
+// made in the engine (src/shell and below).
 #pragma once
 
 #include <QMainWindow>
@@ -12,7 +12,9 @@
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -20,6 +22,7 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 class QGroupBox;
+class QKeyEvent;
 
 namespace lobrix::ui {
 
@@ -49,6 +52,10 @@ class MainWindow : public QMainWindow {
   void SetNumberFormatter(NumberFormatter f) { formatter_ = std::move(f); }
   void SetStopProgram(std::function<void()> f) { stopProgram_ = std::move(f); }
 
+  // The first size and place of the window on a screen whose free area is
+  // `available`: as large as it was made for, never larger than the area.
+  static QRect FirstGeometry(const QRect& available);
+
   // Parts a test looks at.
   MainScreenState& Screen() { return screen_; }
   QTableWidget* Grid() const { return grid_; }
@@ -59,11 +66,12 @@ class MainWindow : public QMainWindow {
   QLabel* StartMessage() const { return startMessage_; }
   LobeGraphWidget* GraphWidget() const { return graph_; }
   QPlainTextEdit* CommentBox() const { return comments_; }
+  QLineEdit* CamNumberBox() const { return camNumberBox_; }
 
   // Grid actions as the mouse and keys produce them (rows are 1-based,
   // row 0 is the header).
   void ClickCell(int row, int column);
-  void CommitEdit(char moveKey);
+  void CommitEdit(MoveKey moveKey);
   void ClickTab(int index);
   void MoveLobe(int step);  // F8 = -2, F9 = +2
 
@@ -75,6 +83,14 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void BuildScreen();
+  void BuildStartMessage();
+  QLayout* BuildTabRow(QWidget* page);
+  QWidget* BuildGrid(QWidget* page);
+  QWidget* BuildSummaryLine(QWidget* page);
+  void BuildGraphAndSketch(QWidget* page, QBoxLayout* column);
+  QWidget* BuildInfoPanel(QWidget* page);
+  QWidget* BuildCamNumber(QWidget* parent);
+  QWidget* BuildComments(QWidget* page);
   void BindGrid(bool selectFirst);
   void BindAll(const RefreshResult& r);
   void BindSummaryAndGraph();
@@ -83,6 +99,18 @@ class MainWindow : public QMainWindow {
   void AfterEdit();
   void CheckScroll();
   void Help(QWidget* w, const char* text);
+  bool GridKey(QKeyEvent* k);
+  void RefreshKeepingPlace();
+
+  // The test and lobe the screen showed when last bound or left for
+  // another application.
+  struct Place {
+    std::string testPath;
+    int lobe = 0;
+    int points = 0;
+  };
+  Place CurrentPlace() const;
+  bool SamePlace(const Place& p) const;
 
   AppContext& ctx_;
   TestFileHooks fileHooks_;
@@ -98,6 +126,7 @@ class MainWindow : public QMainWindow {
   bool committing_ = false;
   bool quitting_ = false;
   bool binding_ = false;
+  Place away_;
 
   QStackedWidget* stack_ = nullptr;
   QLabel* startMessage_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -106,11 +107,18 @@ WarningWindow::WarningWindow(const WarningText& text, QWidget* parent) : QDialog
   setWindowTitle(Q(text.caption));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(Q(text.text), this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  // The window keeps its height; a longer text scrolls inside it.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* label = new QLabel(Q(text.text), scroll);
   label->setObjectName("lblWarning");
   label->setWordWrap(true);
+  label->setMargin(9);
   label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  layout->addWidget(label);
+  scroll->setWidget(label);
+  layout->addWidget(scroll);
   int width = 660;
   resize(width, Twips(3525));
   if (QScreen* s = QApplication::primaryScreen()) {

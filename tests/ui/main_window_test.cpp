@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -14,9 +16,11 @@
 #include "app/wiring/standard_hooks.h"
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
+#include "files/test_file.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/main_window.h"
+#include "ui/startup_windows.h"
 
 // Qt and fontconfig keep some process-wide allocations until exit; they are
 // not leaks of ours. (The ctest environment carries only its first entry.)
@@ -59,7 +63,20 @@ struct Desktop {
     window->HandleActivation();
   }
   std::string File(const char* name) { return root + "/" + name; }
+  // Starts without the reload and opens a delivered example.
+  void StartWith(const char* example) {
+    dialogs.ExpectQuestion("Do you want to load the test", Answer::No);
+    Start();
+    std::string path = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/" + example;
+    ASSERT_TRUE(ReadTest(*ctx, ReadMode::Named, path).Ok());
+    ctx->run.testLoaded = true;
+    window->Refresh();
+  }
 };
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
 
 void Key(QWidget* w, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -83,8 +100,6 @@ TEST(MainWindowStartup, FirstStartOffersTheDeliveredExampleAndShowsIt) {
   EXPECT_FALSE(d.window->StartMessage()->isVisible());
   EXPECT_GT(d.window->Grid()->rowCount(), 5);
   EXPECT_EQ(d.window->Grid()->horizontalHeaderItem(2)->text(), "Tappet Lift");
-  // The summary line of a hand test is computed for the current lobe.
-  EXPECT_TRUE(d.window->SummaryText().startsWith("Lift: ")) << d.window->SummaryText().toStdString();
 }
 
 TEST(MainWindowStartup, NoAtTheReloadShowsTheStartMessage) {
@@ -162,7 +177,6 @@ TEST(MainWindowGrid, EnterCommitsMovesDownAndUpdatesSummary) {
   d.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);
   d.Start();
   ui::MainWindow& w = *d.window;
-  QString before = w.SummaryText();
   int row = 20;
   w.ClickCell(row, kLiftColumn);
   QLineEdit* box = w.EditBox();
@@ -175,7 +189,6 @@ TEST(MainWindowGrid, EnterCommitsMovesDownAndUpdatesSummary) {
   EXPECT_TRUE(d.ctx->test.changed);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(w.Screen().editCell.row, row + 1);
-  EXPECT_NE(w.SummaryText(), before);
   // The refresh wrote the current-test file.
   auto cur = ReadFileBytes(d.File("LXCURDAT.QVX"));
   ASSERT_TRUE(cur);
@@ -185,12 +198,46 @@ TEST(MainWindowGrid, EnterCommitsMovesDownAndUpdatesSummary) {
   Key(box, Qt::Key_Up);
   EXPECT_EQ(w.Screen().editCell.row, row);
   Type(box, ".25");
-  w.CommitEdit('X');
+  w.CommitEdit(MoveKey::Stay);
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(d.ctx->test.Current().Point(row).lift, ".250");
   Type(box, "2");
-  w.CommitEdit('X');
+  w.CommitEdit(MoveKey::Stay);
   EXPECT_EQ(d.ctx->test.Current().Point(row).lift, ".250");
+}
+
+// A new row of a "User Entered" lobe typed as a user does: the degree, Enter
+// (the refresh analyses the lobe), then the lift. Both stay, in the test
+// and in the current-test file.
+TEST(MainWindowGrid, UserEnteredRowKeepsItsDegreeWhenTheLiftFollows) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  d.ctx->test.SetSpec(kDegreeStep, "9");
+  w.Refresh();
+  LobeData& lobe = d.ctx->test.Current();
+  const int row = lobe.pointCount + 1;
+  w.ClickCell(row, kDegreeColumn);
+  ASSERT_TRUE(w.EditBox()->isVisible());
+  EXPECT_EQ(w.EditBox()->text(), "");
+  Type(w.EditBox(), "300 ATDC");
+  Key(w.EditBox(), Qt::Key_Return);
+  const std::string degree = lobe.Point(row).degree;
+  EXPECT_FALSE(degree.empty());
+  EXPECT_EQ(w.Screen().editCell.column, kLiftColumn);
+  EXPECT_EQ(w.EditBox()->text(), "");
+  Type(w.EditBox(), ".0009");
+  Key(w.EditBox(), Qt::Key_Return);
+  ASSERT_EQ(lobe.pointCount, row);
+  EXPECT_EQ(lobe.Point(row).degree, degree);
+  EXPECT_EQ(lobe.Point(row).lift, ".0009");
+
+  CamTest saved;
+  ASSERT_TRUE(
+      ReadTest(saved, ReadMode::Named, d.File("LXCURDAT.QVX"), ProgramFolder(d.root), d.ctx->prefs, d.dialogs, {})
+          .Ok());
+  EXPECT_EQ(saved.Lobe(0).pointCount, row);
+  EXPECT_EQ(saved.Lobe(0).Point(row), lobe.Point(row));
 }
 
 TEST(MainWindowGrid, OutOfRangeShowsWarningAndKeepsEditing) {
@@ -237,6 +284,190 @@ TEST(MainWindowTabs, ClickingTheExhaustTabShowsItsLobe) {
   EXPECT_EQ(d.ctx->test.currentLobe, 1);
   w.MoveLobe(-2);
   EXPECT_EQ(d.ctx->test.currentLobe, 0);
+}
+
+// ---- Screen size, summary line, keyboard (found trying it as a new user) ---
+
+TEST(MainWindowLayout, FirstSizeFitsA1024By768Screen) {
+  const QRect screen(0, 0, 1024, 768);
+  QRect first = ui::MainWindow::FirstGeometry(screen);
+  EXPECT_TRUE(screen.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+  EXPECT_GE(first.top(), screen.top() + 24);  // room for the title bar and its close box
+  EXPECT_EQ(ui::MainWindow::FirstGeometry(QRect(0, 0, 1920, 1080)).size(), QSize(1180, 760));
+
+  // The screen stays usable at that size, for a hand and an electronics test.
+  for (const char* example : {"SBC-HAND", "SBC-V8"}) {
+    SCOPED_TRACE(example);
+    Desktop d;
+    d.StartWith(example);
+    QSize least = d.window->minimumSizeHint();
+    EXPECT_LE(least.width(), first.width());
+    EXPECT_LE(least.height(), first.height());
+  }
+}
+
+// Every label of the summary line shows its whole text at the usual window
+// widths: a line that does not fit wraps.
+TEST(MainWindowLayout, SummaryLineNeverCutsANumber) {
+  Desktop d;
+  d.StartWith("SBC-V8");
+  LobeSummary& sum = d.ctx->test.Current().summary;
+  const char* values[] = {".4567",   "108.25",  "220.45",  "-1.2345", "41.3456", "12.345",
+                          "-1234.5", "-2345.6", "-1234.5", ".00123",  "",        ".688"};
+  for (int i = 0; i < 12; ++i) sum[i] = values[i];
+  d.window->Refresh();
+  for (int width : {800, 1000, 1180}) {
+    SCOPED_TRACE(width);
+    d.window->resize(width, 700);
+    Settle();
+    QWidget* line = d.window->SummaryLineWidget();
+    auto labels = line->findChildren<QLabel*>("lblSummary");
+    ASSERT_EQ(labels.size(), 11);
+    for (QLabel* l : labels) {
+      SCOPED_TRACE(l->text().toStdString());
+      EXPECT_TRUE(l->isVisible());
+      EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+      EXPECT_TRUE(line->rect().contains(l->geometry()))
+          << l->x() << "," << l->y() << " in " << line->width() << "x" << line->height();
+    }
+    EXPECT_TRUE(d.window->SummaryText().contains("Dur: 220.45"));
+    EXPECT_TRUE(d.window->SummaryText().contains("MinDia: .688"));
+  }
+}
+
+TEST(MainWindowLayout, HandTestShowsNoSummaryLine) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  EXPECT_EQ(d.window->SummaryText(), "");
+}
+
+TEST(MainWindowLayout, LobeGraphLabelsEveryDivisionOfTheHandExample) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  d.window->resize(1180, 760);
+  Settle();
+  const ui::LobeGraphWidget* g = d.window->GraphWidget();
+  ASSERT_GE(g->Graph().scale.labels.size(), 9u);
+  EXPECT_EQ(g->LabelStride(), 1);
+}
+
+TEST(MainWindowLayout, HelpLineShowsOneAmpersand) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(d.window->findChild<QLabel*>("lblValveTrain"), &enter);
+  QString help = d.window->findChild<QLabel*>("lblHelp")->text();
+  EXPECT_TRUE(help.endsWith("This opens up the Test Setyp & Cam Specs menu.")) << help.toStdString();
+}
+
+TEST(MainWindowLayout, WarningWindowIs3525TwipsHigh) {
+  Desktop d;
+  ui::WarningWindow w(ReadWarningText(ProgramFolder(d.root)));
+  w.show();
+  Settle();
+  EXPECT_EQ(w.height(), 235);
+}
+
+TEST(MainWindowKeys, CtrlXIsExitInEveryTextBox) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  d.window->ClickCell(2, kLiftColumn);
+  d.window->CommentBox()->setPlainText("Ground on the old grinder");
+  QWidget* boxes[] = {d.window->EditBox(), d.window->CamNumberBox(), d.window->CommentBox()};
+  for (QWidget* box : boxes) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_X, Qt::ControlModifier, "x");
+    over.setAccepted(false);
+    QApplication::sendEvent(box, &over);
+    EXPECT_FALSE(over.isAccepted());  // left to the window's Exit shortcut
+  }
+  EXPECT_EQ(d.window->CommentBox()->toPlainText(), "Ground on the old grinder");
+}
+
+// The grid, the cam number, the comments and the tabs without a mouse.
+TEST(MainWindowKeys, KeyboardPath) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  QTableWidget* grid = w.Grid();
+  w.activateWindow();
+  Settle();
+
+  struct Opener {
+    const char* label;
+    int key;
+    QString text;
+    QString boxText;
+  };
+  const std::string third = d.ctx->test.Current().Point(3).lift;
+  const Opener openers[] = {{"Enter", Qt::Key_Return, "", QString::fromStdString(third)},
+                            {"F2", Qt::Key_F2, "", QString::fromStdString(third)},
+                            {"typing", Qt::Key_0, "0", "0"}};
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.label);
+    grid->setFocus();
+    grid->setCurrentCell(2, kLiftColumn);
+    Key(grid, o.key, o.text);
+    ASSERT_TRUE(w.EditBox()->isVisible());
+    EXPECT_EQ(w.Screen().editCell.row, 3);
+    EXPECT_EQ(w.EditBox()->text(), o.boxText);
+    Key(w.EditBox(), Qt::Key_Escape);
+    EXPECT_FALSE(w.EditBox()->isVisible());
+  }
+  // Typing starts the edit with the typed character; Enter stores it.
+  grid->setFocus();
+  grid->setCurrentCell(2, kLiftColumn);
+  Key(grid, Qt::Key_0, "0");
+  w.EditBox()->insert(".25");
+  Key(w.EditBox(), Qt::Key_Return);
+  EXPECT_EQ(d.ctx->test.Current().Point(3).lift, ".250");
+  Key(w.EditBox(), Qt::Key_Escape);
+
+  // Tab: grid, cam number, comments, tabs.
+  grid->setFocus();
+  Settle();
+  QWidget* expected[] = {w.CamNumberBox(), w.CommentBox(), w.Tabs()};
+  QWidget* from = grid;
+  for (QWidget* next : expected) {
+    SCOPED_TRACE(next->objectName().toStdString());
+    Key(from, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    from = next;
+  }
+  // The tab strip switches lobes with the arrows.
+  Key(w.Tabs(), Qt::Key_Right);
+  EXPECT_EQ(d.ctx->test.currentLobe, 1);
+  Key(w.Tabs(), Qt::Key_Left);
+  EXPECT_EQ(d.ctx->test.currentLobe, 0);
+}
+
+// Switching to another application and back keeps the grid's cell and the
+// edit in progress.
+TEST(MainWindowKeys, ReturningFromAnotherApplicationKeepsTheEdit) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  w.ClickCell(10, kLiftColumn);
+  const std::string before = d.ctx->test.Current().Point(10).lift;
+  Type(w.EditBox(), ".3");
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(w.EditBox(), &away);
+  w.HandleActivation();
+  EXPECT_TRUE(w.EditBox()->isVisible());
+  EXPECT_EQ(w.EditBox()->text(), ".3");
+  EXPECT_EQ(w.Screen().editCell.row, 10);
+  EXPECT_EQ(d.ctx->test.Current().Point(10).lift, before);
+  Key(w.EditBox(), Qt::Key_Return);
+  EXPECT_EQ(d.ctx->test.Current().Point(10).lift, ".300");
+}
+
+TEST(ProgramFolderProblem, NamesTheFolderAndTheSystemsReason) {
+  EXPECT_EQ(CurrentTestWriteProblem("/nonexistent/lobrix", "write failed"),
+            "The program folder /nonexistent/lobrix cannot be written (No such file or directory).  The test you are "
+            "working on is not kept in it; save it with File, Save As in a folder you can write to.");
+  TempDir dir;
+  EXPECT_EQ(CurrentTestWriteProblem(dir.Root(), "write failed"), "write failed");
 }
 
 // ---- Exit -----------------------------------------------------------------

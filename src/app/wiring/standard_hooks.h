@@ -15,5 +15,9 @@ void GenerateHandSpecs(AppContext& ctx);
 // The summary of a lobe computed through MakeOutput, leaving the test's own
 // summary texts as they were.
 LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe);
+// What the user is told when the current-test file could not be written:
+// the program folder's own problem with the system's reason when the folder
+// cannot be written, else the write's message.
+std::string CurrentTestWriteProblem(const std::string& folder, const std::string& writeMessage);
 
 }  // namespace lobrix

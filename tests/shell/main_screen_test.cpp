@@ -23,11 +23,11 @@ struct Screen {
     t.SetSpec(3, 23, wheel);
     t.SetLobeCount(2);
     NameHandLobes(t);
+    t.Lobe(0).SetPointCount(points);
     for (int i = 1; i <= points; ++i) {
       t.Lobe(0).Point(i).degree = std::to_string(300 + 4 * i);
       t.Lobe(0).Point(i).lift = ".0" + std::to_string(i);
     }
-    t.Lobe(0).SetPointCount(points);
     ctx.run.testLoaded = true;
   }
   CommitResult Edit(int row, int column, const std::string& text, char key) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "base/text.h"
@@ -35,9 +37,9 @@ constexpr Magic kMagics[] = {{"LX-QVX*2.00", TestFileVersion::V2_00},
                              {"LX-QVX*3.2C", TestFileVersion::V3_2C},
                              {"LX-QVX*3.2D", TestFileVersion::V3_2D}};
 
-TestFileVersion MatchMagic(const std::string& line) {
+TestFileVersion MatchMagic(std::string_view line) {
   if (line.size() < 11) return TestFileVersion::None;
-  std::string_view head(line.data(), 11);
+  std::string_view head = line.substr(0, 11);
   for (const auto& m : kMagics)
     if (head == m.text) return m.version;
   return TestFileVersion::None;
@@ -64,7 +66,7 @@ bool IsEscapedEnd(std::string_view line) {
 
 std::string EscapeBlockLine(const std::string& line) { return IsEscapedEnd(line) ? line + " " : line; }
 
-std::string UnescapeBlockLine(const std::string& line) {
+std::string_view UnescapeBlockLine(std::string_view line) {
   return line.size() > 5 && IsEscapedEnd(line) ? line.substr(0, line.size() - 1) : line;
 }
 
@@ -82,10 +84,79 @@ std::string Damage(const std::string& what, int value, int min, int max) {
 
 std::string LobeText(int lobe) { return "lobe" + MessageNumber(lobe + 1); }
 
+// The lines of a file, found without copying it. Field items go through the
+// one field reader, given a copy of just the lines they sit on; whatever a
+// field read leaves of those lines is read next, as if the reader had gone
+// on over the whole file.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return next_ == pending_.size() && pos_ >= text_.size(); }
+
+  // The next line without its end; nullopt at the end of the text.
+  std::optional<std::string_view> ReadLine() {
+    if (next_ < pending_.size()) return std::string_view(pending_[next_++]);
+    if (pos_ >= text_.size()) return std::nullopt;
+    const size_t end = LineEnd(pos_);
+    const std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = AfterLineEnd(end);
+    return line;
+  }
+
+  // The next `count` lines (all when fewer are left), for field reading.
+  FieldReader TakeLines(size_t count) {
+    std::string taken;
+    for (; count > 0 && next_ < pending_.size(); --count) {
+      taken += pending_[next_++];
+      taken += "\r\n";
+    }
+    size_t end = pos_;
+    for (; count > 0 && end < text_.size(); --count) end = AfterLineEnd(LineEnd(end));
+    taken.append(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    return FieldReader(std::move(taken));
+  }
+
+  // What the field reader did not read comes before the rest of the file.
+  void PutBack(FieldReader& fields) {
+    std::vector<std::string> left;
+    while (auto line = fields.ReadLine()) left.push_back(std::move(*line));
+    left.insert(left.end(), pending_.begin() + static_cast<std::ptrdiff_t>(next_), pending_.end());
+    pending_ = std::move(left);
+    next_ = 0;
+  }
+
+ private:
+  // A line ends at CR, LF or CR LF. The next of each is kept, so a file
+  // with only one kind is not searched again for the other on every line.
+  size_t LineEnd(size_t from) { return std::min(Next('\r', from, nextCr_), Next('\n', from, nextLf_)); }
+
+  size_t Next(char c, size_t from, size_t& cached) const {
+    if (cached != kUnknown && cached >= from) return cached;
+    const void* found = from < text_.size() ? std::memchr(text_.data() + from, c, text_.size() - from) : nullptr;
+    cached = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+    return cached;
+  }
+
+  size_t AfterLineEnd(size_t end) const {
+    if (end >= text_.size()) return text_.size();
+    return text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
+  }
+
+  static constexpr size_t kUnknown = std::string_view::npos;
+  std::string_view text_;
+  size_t pos_ = 0;
+  size_t nextCr_ = kUnknown;
+  size_t nextLf_ = kUnknown;
+  std::vector<std::string> pending_;  // lines a field read left unread
+  size_t next_ = 0;
+};
+
 class Parser {
  public:
   Parser(std::string_view bytes, ReadMode mode, ParsedTest& out)
-      : r_(std::string(bytes)), mode_(mode), full_(IsFullMode(mode)), out_(out) {}
+      : r_(bytes), mode_(mode), full_(IsFullMode(mode)), out_(out) {}
 
   void Run() {
     auto first = r_.ReadLine();
@@ -128,7 +199,7 @@ class Parser {
         EndedBefore("the spec values");
         break;
       }
-      specs.SetAt(i, std::move(*line));
+      specs.SetAt(i, std::string(*line));
     }
     if (mode_ == ReadMode::QuickSpecs) {
       out_.status = ReadStatus::Read;
@@ -137,8 +208,11 @@ class Parser {
     if (specs.Number(kEzEntry.menu, kEzEntry.item) != 1) specs.SetValue(kEzEntry.menu, kEzEntry.item, "0");
     if (v < TestFileVersion::V3_2D) ConvertLayoutItems(specs);
 
-    auto time = r_.ReadField();
-    auto date = r_.ReadField();
+    // Two fields lie on at most two lines.
+    FieldReader fields = r_.TakeLines(2);
+    auto time = fields.ReadField();
+    auto date = fields.ReadField();
+    r_.PutBack(fields);
     if (!date) EndedBefore("the time and date of the test");
     if (full_ && time) t.testTime = std::move(*time);
     if (full_ && date) t.testDate = std::move(*date);
@@ -196,9 +270,10 @@ class Parser {
 
   void ReadPaths(TestFileVersion v) {
     CamTest& t = out_.test;
-    auto p1 = r_.ReadField();
-    auto p2 = r_.ReadField();
-    auto p3 = r_.ReadField();
+    FieldReader fields = r_.TakeLines(3);
+    auto p1 = fields.ReadField();
+    auto p2 = fields.ReadField();
+    auto p3 = fields.ReadField();
     out_.pathsRead = p1.has_value();
     // The current version always ends with the three names; older ones may not.
     if (!p3 && v == TestFileVersion::V3_2D) EndedBefore("the file names at its end");
@@ -215,8 +290,7 @@ class Parser {
       for (int k = 0; k < kSummaryCount; ++k) {
         auto line = r_.ReadLine();
         if (!line) return EndedBefore("the lobe summaries");
-        if (full_ && (!line->empty() || static_cast<size_t>(i) < t.lobes.size()))
-          t.Lobe(i).summary[k] = std::move(*line);
+        if (full_ && (!line->empty() || static_cast<size_t>(i) < t.lobes.size())) t.Lobe(i).summary[k] = *line;
       }
   }
 
@@ -268,8 +342,8 @@ class Parser {
       if (!measured && lift) NoteLift(*lift);
       if (slots && j <= held) {
         LobePoint& p = (*slots)[static_cast<size_t>(j)];
-        p.degree = std::move(*degree);
-        if (lift) p.lift = std::move(*lift);
+        p.degree = *degree;
+        if (lift) p.lift = *lift;
       }
       if (!lift) return true;
     }
@@ -286,7 +360,7 @@ class Parser {
         ended = true;
         break;
       }
-      std::string l = UnescapeBlockLine(*line);
+      const std::string_view l = UnescapeBlockLine(*line);
       if (Trim(l).empty()) continue;
       text += l;
       if (r_.AtEnd()) break;
@@ -303,7 +377,7 @@ class Parser {
     for (int k = 2; k <= 13; ++k) {
       auto line = r_.ReadLine();
       if (!line) break;
-      item[k] = std::move(*line);
+      item[k] = *line;
     }
     const std::string rs = Trim(item[4]), ny = Trim(item[6]);
     if ((rs != "R" && rs != "S") || (ny != "N" && ny != "Y")) return;
@@ -327,8 +401,9 @@ class Parser {
       out_.preview.text1 = comments;
     }
     out_.status = ReadStatus::Read;
+    FieldReader fields = r_.TakeLines(std::numeric_limits<size_t>::max());
     for (int lobe = 0; lobe < 2; ++lobe)
-      if (!ReadLegacyLobe(lobe)) return;
+      if (!ReadLegacyLobe(fields, lobe)) return;
   }
 
   // Header items 2, 3 and 5 into the setup; false when they are not those
@@ -357,11 +432,11 @@ class Parser {
   // One lobe's fields. The format has room for 125 pairs, so a count above
   // that (and within the point limit) reads as the 125 points it holds.
   // False when refused or at the end of the file.
-  bool ReadLegacyLobe(int lobe) {
+  bool ReadLegacyLobe(FieldReader& fields, int lobe) {
     CamTest& t = out_.test;
     const std::string part = "the points of " + LobeText(lobe);
-    auto count = r_.ReadField();
-    auto stamp = r_.ReadField();
+    auto count = fields.ReadField();
+    auto stamp = fields.ReadField();
     if (!stamp) {
       EndedBefore(part);
       return false;
@@ -381,8 +456,8 @@ class Parser {
       }
     }
     for (int j = 1; j <= kLegacyPoints; ++j) {
-      auto degree = r_.ReadField();
-      auto lift = r_.ReadField();
+      auto degree = fields.ReadField();
+      auto lift = fields.ReadField();
       if (lift) NoteLift(*lift);
       if (l && degree && j <= held) {
         l->points[static_cast<size_t>(j)].degree = std::move(*degree);
@@ -398,7 +473,7 @@ class Parser {
     return true;
   }
 
-  FieldReader r_;
+  LineCursor r_;
   ReadMode mode_;
   bool full_;
   ParsedTest& out_;

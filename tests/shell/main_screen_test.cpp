@@ -329,8 +329,8 @@ TEST(LobeGraph, ScaleWidensToNinetyDegreesAndGapsAtBlankReadings) {
   Screen s;
   s.ctx.test.Lobe(0).Point(2).degree = "";
   s.ctx.test.Lobe(0).SetPointCount(3);
-  s.ctx.test.Lobe(1).Point(1) = {"100", ".02", ""};
   s.ctx.test.Lobe(1).SetPointCount(1);
+  s.ctx.test.Lobe(1).Point(1) = {"100", ".02"};
   LobeGraph g = BuildLobeGraph(s.ctx, s.screen);
   ASSERT_EQ(g.curves.size(), 2u);
   EXPECT_EQ(g.curves.back().lobe, 0);

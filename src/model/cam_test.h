@@ -81,6 +81,8 @@ struct LobeData {
   const LobePoint& MeasuredPoint(int i) const;
   LobePoint& MeasuredPoint(int i);
   bool HoldsMeasuredCopy() const { return !measured.empty(); }
+
+  bool operator==(const LobeData&) const = default;
 };
 
 class CamTest {
@@ -133,6 +135,8 @@ class CamTest {
   // Keeps every lobe's points 1 to `pointCount` as its measured copy and
   // marks the test as carrying one.
   void MakeMeasuredCopy();
+
+  bool operator==(const CamTest&) const = default;
 };
 
 }  // namespace lobrix

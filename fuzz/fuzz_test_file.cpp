@@ -24,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParsedTest first = lobrix::ParseTestFile(bytes, ReadMode::Named);
   if (first.status != ReadStatus::Read) return 0;
   // One round may add the line end a last text line lacked; after that the
-  // file must not change any more.
+  // file must not change any more. Reading back the very record written
+  // settles it at once (the writer is a function of the record).
   std::string once = lobrix::FormatTestFile(first.test);
   ParsedTest second = lobrix::ParseTestFile(once, ReadMode::Named);
-  if (second.status != ReadStatus::Read) __builtin_trap();
+  if (second.status != ReadStatus::Read || !second.endedEarly.empty()) __builtin_trap();
+  if (second.test == first.test) return 0;
   std::string twice = lobrix::FormatTestFile(second.test);
   if (twice == once) return 0;  // settled already
   ParsedTest third = lobrix::ParseTestFile(twice, ReadMode::Named);

@@ -21,9 +21,9 @@ LobeQuick OneLobe(const LobeData& lobe, double factor, double height) {
   LobeQuick q;
   double opening = 0, closing = 0;
   bool opened = false, closed = false;
-  // Point 0 is the unused slot before the first reading: it reads as 0, 0.
-  double prevDeg = ParseLeadingNumber(lobe.points[0].degree);
-  double prevLift = ParseLeadingNumber(lobe.points[0].lift);
+  // Before the first reading the lobe stands at degree 0, lift 0.
+  double prevDeg = 0;
+  double prevLift = 0;
   for (int j = 1; j <= lobe.pointCount; ++j) {
     const LobePoint& p = lobe.Point(j);
     double deg = ParseLeadingNumber(p.degree);

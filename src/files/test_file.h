@@ -2,8 +2,9 @@
 // "LX-QVX*3.2D", four older versions and a headerless legacy format.
 //
 // Reading fills a fresh CamTest and replaces the caller's test only when the
-// file was recognised and read completely enough; a file that is not a test
-// or whose counts lie outside their limits leaves the caller's test as it was.
+// file was recognised; a file that is not a test or whose counts lie outside
+// their limits leaves the caller's test as it was. A file that stops early is
+// read as far as it goes, with a warning.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,8 @@
 namespace lobrix {
 
 inline constexpr const char* kTestMagic = "LX-QVX*3.2D";
+// The spec values a list shows for a test (indexes 0 to 21).
+inline constexpr int kQuickSpecCount = 22;
 // The current-test file in the program folder.
 inline constexpr const char* kCurrentTestFile = "LXCURDAT.QVX";
 
@@ -73,7 +76,8 @@ struct ReadResult {
   std::string message;                               // the failure message shown, empty when none
   double largestLift = -1000;                        // largest lift of all lobes, as read
   UnitConversion conversion = UnitConversion::None;  // applied after reading
-  TestPreview preview;                               // preview modes only
+  std::string endedEarly;  // full modes: the part the file stopped before (warned about), empty when whole
+  TestPreview preview;     // preview modes only
   bool Ok() const { return status == ReadStatus::Read; }
 };
 
@@ -112,8 +116,9 @@ struct TestFileContext {
 // modes; CurrentTest reads the current-test file of the program folder and
 // ignores it. Full modes (CurrentTest, Named, OtherTest) replace `ctx.test`
 // on success; preview modes leave it alone and fill `ReadResult::preview`.
-// Messages (not recognised, damaged, unit conversion) go to `ctx.dialogs`;
-// the quick modes show nothing.
+// Messages (not recognised, damaged, ended early, unit conversion) go to
+// `ctx.dialogs`; the quick modes show nothing. QuickSpecs reads only the
+// first lines of the file.
 ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path = {},
                     const ReadHooks& hooks = {});
 
@@ -144,6 +149,9 @@ struct ParsedTest {
   TestPreview preview;  // preview modes
   double largestLift = -1000;
   bool pathsRead = false;  // the three path fields were present
+  // The first part of the test the file stopped before, e.g. "the points of
+  // lobe 3"; empty when the file is whole. What was read is kept.
+  std::string endedEarly;
 };
 
 // Parses file content. Full modes fill `test` (file identity as stored in

@@ -20,9 +20,8 @@ inline constexpr int kSummaryCount = 18;
 struct LobePoint {
   std::string degree;  // degree-wheel reading, in degrees
   std::string lift;    // tappet lift in the test's lift unit
-  std::string ezText;  // scratch text of the EZ data entry screen; never saved
 
-  bool operator==(const LobePoint& o) const { return degree == o.degree && lift == o.lift; }
+  bool operator==(const LobePoint&) const = default;
 };
 
 // The 18 result texts of a lobe.
@@ -55,21 +54,35 @@ struct LobeSummary {
   bool operator==(const LobeSummary&) const = default;
 };
 
+// One lobe. It holds as many points as it has: `points` has a slot for
+// each of points 1 to `pointCount` (slot 0 stays blank, so a point's number
+// is its index). Change the count through SetPointCount.
 struct LobeData {
   std::string name;
   int pointCount = 0;
-  // Points 1 to 421 (index 0 unused), as the readings are numbered.
-  std::vector<LobePoint> points = std::vector<LobePoint>(kMaxPoints + 1);
-  // Copy of the readings with the real follower; meaningful when the test
-  // carries a measured copy (spec (7, 3) is "-555").
-  std::vector<LobePoint> measured = std::vector<LobePoint>(kMaxPoints + 1);
+  std::vector<LobePoint> points = std::vector<LobePoint>(1);
+  // The readings as measured with the real follower, numbered like
+  // `points`; empty unless the test carries a measured copy.
+  std::vector<LobePoint> measured;
   LobeSummary summary;
 
-  // Keeps the count within 0 to 421; returns the count set.
+  // Keeps the count within 0 to 421 and returns the count set. Points past
+  // a lowered count are dropped: a slot gained later starts blank.
   int SetPointCount(int count);
-  // Point i (1-based); an index outside 1..421 gives an empty point.
+
+  // Point i (1-based). Outside 1..pointCount the const form gives an empty
+  // point and the other a scratch point, blank on every call, that no read
+  // ever sees again.
   const LobePoint& Point(int i) const;
   LobePoint& Point(int i);
+
+  // The same for the measured copy; a lobe without one reads empty points
+  // and writes to the scratch point (MakeMeasuredCopy starts a copy).
+  const LobePoint& MeasuredPoint(int i) const;
+  LobePoint& MeasuredPoint(int i);
+  bool HoldsMeasuredCopy() const { return !measured.empty(); }
+
+  bool operator==(const LobeData&) const = default;
 };
 
 class CamTest {
@@ -78,7 +91,9 @@ class CamTest {
   std::string testTime;
   std::string testDate;
   int lobeCount = 1;
-  std::array<LobeData, kMaxLobes> lobes{};
+  // As many lobes as the test has used (at least `lobeCount`); a lobe past
+  // the end reads as a blank one.
+  std::vector<LobeData> lobes = std::vector<LobeData>(1);
   int currentLobe = 0;
   std::string comments;
   std::string spareText2;
@@ -91,12 +106,15 @@ class CamTest {
   bool changed = false;
 
   // Keeps the count within 1 to 50 and `currentLobe` inside the lobes in
-  // use; returns the count set.
+  // use; returns the count set. Lobes past a lowered count keep their data.
   int SetLobeCount(int count);
   void SetCurrentLobe(int lobe);
 
-  LobeData& Lobe(int i) { return lobes[static_cast<size_t>(ClampLobe(i))]; }
-  const LobeData& Lobe(int i) const { return lobes[static_cast<size_t>(ClampLobe(i))]; }
+  // Lobe i (0-based). A lobe slot 0 to 49 not held yet reads blank and is
+  // added when written; outside 0..49 the const form gives a blank lobe and
+  // the other a scratch lobe, blank on every call.
+  LobeData& Lobe(int i);
+  const LobeData& Lobe(int i) const;
   LobeData& Current() { return Lobe(currentLobe); }
   const LobeData& Current() const { return Lobe(currentLobe); }
 
@@ -114,8 +132,11 @@ class CamTest {
   // Empties readings, summaries and texts but keeps the specs.
   void ClearLobes();
 
- private:
-  static int ClampLobe(int i) { return i < 0 ? 0 : (i >= kMaxLobes ? kMaxLobes - 1 : i); }
+  // Keeps every lobe's points 1 to `pointCount` as its measured copy and
+  // marks the test as carrying one.
+  void MakeMeasuredCopy();
+
+  bool operator==(const CamTest&) const = default;
 };
 
 }  // namespace lobrix

@@ -29,7 +29,11 @@ inline constexpr SpecId kValveLash{3, 5};        // per kind
 inline constexpr SpecId kCenterline{3, 6};       // per kind: intake ATDC, exhaust BTDC
 inline constexpr SpecId kMaxLift{3, 10};         // per kind
 inline constexpr SpecId kAdvance{3, 13};         // "4.0 Advance"
+inline constexpr SpecId kLegacyHeaderItem{3, 21}; // item 3 of a legacy file's header, less 1
 inline constexpr SpecId kWheelType{3, 23};       // list: see WheelType
+inline constexpr SpecId kReverseRotation{3, 24};
+inline constexpr SpecId kWheelIndexed{3, 25};
+inline constexpr SpecId kWheelOnCam{3, 26};      // 0 crank, 1 cam
 inline constexpr SpecId kSmoothing{3, 28};       // list: 0 normal, 1 six-point fit, 2 none
 // First file degree of a cam-file lobe, intake and exhaust.
 inline constexpr SpecId kCamFileFirstDegree{3, 31};

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <csignal>
+#include <thread>
 
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
+#include "files/check_date.h"
 #include "files/quick_summary.h"
 #include "model/test_facts.h"
 #include "model/unit_conversion.h"
+#include "support/golden.h"
 #include "support/temp_dir.h"
 
 namespace lobrix {
@@ -27,8 +35,8 @@ CamTest SmallTest() {
   t.testDate = "12-10-26";
   t.SetLobeCount(2);
   for (int l = 0; l < 2; ++l) {
-    LobeData& lobe = t.lobes[static_cast<size_t>(l)];
-    lobe.pointCount = 3;
+    LobeData& lobe = t.Lobe(l);
+    lobe.SetPointCount(3);
     for (int j = 1; j <= 3; ++j) {
       lobe.Point(j).degree = std::to_string(j * 4);
       lobe.Point(j).lift = j == 2 ? ".250" : ".010";
@@ -162,8 +170,8 @@ TEST(TestFile, MeasuredCopyAndQuotedPathRoundTrip) {
   ASSERT_TRUE(r.Ok()) << r.message;
   const CamTest& t = c.ctx.test;
   ASSERT_TRUE(HasMeasuredCopy(t));
-  EXPECT_EQ(t.lobes[0].measured[2].lift, ".460");
-  EXPECT_EQ(t.lobes[1].measured[2].lift, ".310");
+  EXPECT_EQ(t.lobes[0].MeasuredPoint(2).lift, ".460");
+  EXPECT_EQ(t.lobes[1].MeasuredPoint(2).lift, ".310");
   EXPECT_EQ(t.lobes[0].Point(2).lift, ".450");
   EXPECT_EQ(t.comments, "First paragraph\r\nSecond paragraph\r\n");  // the empty line is dropped
 
@@ -175,13 +183,14 @@ TEST(TestFile, MeasuredCopyAndQuotedPathRoundTrip) {
   ParsedTest p = ParseTestFile(*bytes, ReadMode::CurrentTest);
   EXPECT_EQ(p.test.testPath, out);
   EXPECT_EQ(p.test.headPath, "/home/u/HEAD/Untitled");
-  EXPECT_EQ(p.test.lobes[0].measured[2].lift, ".460");
+  EXPECT_EQ(p.test.lobes[0].MeasuredPoint(2).lift, ".460");
 
   // Without "-555" no copy is written.
   c.ctx.test.SetSpec(7, 3, "-9999");
   ASSERT_TRUE(WriteTest(c.ctx, WriteTarget::Save).ok);
   ParsedTest q = ParseTestFile(*ReadFileBytes(out), ReadMode::Named);
-  EXPECT_EQ(q.test.lobes[0].measured[2].lift, "");
+  EXPECT_EQ(q.test.lobes[0].MeasuredPoint(2).lift, "");
+  EXPECT_FALSE(q.test.lobes[0].HoldsMeasuredCopy());
   EXPECT_EQ(SplitLines(*ReadFileBytes(out)).size(), SplitLines(*bytes).size() - 12);
 }
 
@@ -256,7 +265,7 @@ TEST(TestFile, OlderFileDoesNotInheritThePreviousTest) {
   const CamTest& t = c.ctx.test;
   EXPECT_EQ(t.specs.At(128), "");  // (7, 3) beyond the 61 specs of the old file
   EXPECT_FALSE(HasMeasuredCopy(t));
-  EXPECT_EQ(t.lobes[0].measured[2].lift, "");
+  EXPECT_FALSE(t.lobes[0].HoldsMeasuredCopy());
   EXPECT_EQ(t.lobes[0].summary[0], "");
   EXPECT_EQ(t.lobes[0].Point(3).lift, ".002");
   EXPECT_EQ(t.comments, "Old comment\r\n");
@@ -362,11 +371,11 @@ TEST(TestFile, LegacyFormat) {
   EXPECT_EQ(t.Spec(3, 26), "0");
   EXPECT_EQ(t.comments, "Legacy comment one\r\nline three\r\n");
   EXPECT_EQ(t.testTime, "2:15 pm");
-  EXPECT_EQ(t.testDate, "03-04-95");
+  EXPECT_EQ(t.testDate, "03/04/95");  // the legacy date, checked and normalised
   EXPECT_EQ(t.lobes[0].pointCount, 3);
-  EXPECT_EQ(t.lobes[0].Point(2), (LobePoint{"304", ".250", ""}));
+  EXPECT_EQ(t.lobes[0].Point(2), (LobePoint{"304", ".250"}));
   EXPECT_EQ(t.lobes[1].pointCount, 2);
-  EXPECT_EQ(t.lobes[1].Point(2), (LobePoint{"104", ".260", ""}));
+  EXPECT_EQ(t.lobes[1].Point(2), (LobePoint{"104", ".260"}));
   EXPECT_DOUBLE_EQ(p.largestLift, 0.26);
 
   // Item 4 must be R or S, the step one of the known ones.
@@ -510,6 +519,300 @@ TEST(TestFile, NumbersIgnoreTheLocale) {
   EXPECT_EQ(t.lobes[0].Point(2).lift, "6.35");
   EXPECT_EQ(t.Spec(2, 2), "6.350");
   EXPECT_EQ(bytes.find(','), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+// The first `lines` lines of a text, each with its line end.
+std::string FirstLines(const std::string& bytes, size_t lines) {
+  size_t at = 0;
+  for (size_t i = 0; i < lines && at != std::string::npos; ++i) {
+    at = bytes.find("\r\n", at);
+    if (at != std::string::npos) at += 2;
+  }
+  return at == std::string::npos ? bytes : bytes.substr(0, at);
+}
+
+// The text with line `index` (0-based) replaced.
+std::string WithLine(const std::string& bytes, size_t index, const std::string& line) {
+  std::vector<std::string> lines = SplitLines(bytes);
+  lines.at(index) = line;
+  return JoinLinesCrLf(lines);
+}
+
+// A record holds what the file has: two lobes, their points, no copy.
+TEST(TestFile, ReadRecordIsSizedToTheFile) {
+  CamTest t = SmallTest();
+  t.Lobe(30).summary[LobeSummary::Comments] = "kept";  // a summary of a lobe not in use
+  const std::string bytes = FormatTestFile(t);
+  ParsedTest p = ParseTestFile(bytes, ReadMode::Named);
+  ASSERT_EQ(p.status, ReadStatus::Read);
+  EXPECT_EQ(p.test.lobes.size(), 31u);
+  EXPECT_EQ(p.test.lobes[0].points.size(), 4u);
+  EXPECT_FALSE(p.test.lobes[0].HoldsMeasuredCopy());
+  EXPECT_EQ(p.test.Lobe(30).summary[LobeSummary::Comments], "kept");
+  EXPECT_EQ(FormatTestFile(p.test), bytes);
+  EXPECT_EQ(ParseTestFile(FormatTestFile(SmallTest()), ReadMode::Named).test.lobes.size(), 2u);
+}
+
+// Counts go through the saturating conversion; the point count of row 3 is
+// overwritten by the lobe's own count, so a bad one does not refuse the file.
+TEST(TestFile, CountsOutsideTheirLimits) {
+  struct Case {
+    const char* label;
+    size_t line;
+    const char* text;
+    ReadStatus status;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {"row 3 above 421", 2, " 500 ", ReadStatus::Read, ""},
+      {"row 3 negative", 2, " -7 ", ReadStatus::Read, ""},
+      {"row 3 huge", 2, "1e300", ReadStatus::Read, ""},
+      {"row 3 not a number", 2, "x", ReadStatus::Read, ""},
+      {"lobes huge", 1, "1e300", ReadStatus::Damaged, "The number of lobes 2147483647 is outside 1 to 50."},
+      {"lobes hugely negative", 1, "-1e300", ReadStatus::Damaged, "The number of lobes-2147483648 is outside 1 to 50."},
+      {"lobes zero", 1, " 0 ", ReadStatus::Damaged, "The number of lobes 0 is outside 1 to 50."},
+      {"points huge", 256, "1e300", ReadStatus::Damaged,
+       "The number of points of lobe 1, 2147483647 is outside 0 to 421."},
+      {"points negative", 263, " -1 ", ReadStatus::Damaged, "The number of points of lobe 2,-1 is outside 0 to 421."},
+  };
+  const std::string bytes = FormatTestFile(SmallTest());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ParsedTest p = ParseTestFile(WithLine(bytes, c.line, c.text), ReadMode::Named);
+    EXPECT_EQ(p.status, c.status);
+    EXPECT_EQ(p.damage, c.damage);
+    if (c.status != ReadStatus::Read) continue;
+    EXPECT_EQ(p.test.lobes[0].pointCount, 3);
+    EXPECT_EQ(p.test.lobes[0].Point(3).degree, "12");
+    EXPECT_EQ(p.endedEarly, "");
+  }
+}
+
+// A file that stops early is read as far as it goes and says where it stopped.
+TEST(TestFile, TruncatedFileNamesWhereItStopped) {
+  struct Case {
+    size_t lines;  // lines kept of the small test's 1182
+    const char* missing;
+  };
+  const Case cases[] = {
+      {1, "the number of lobes"},
+      {100, "the spec values"},
+      {255, "the time and date of the test"},
+      {258, "the points of lobe 1"},
+      {263, "the points of lobe 2"},
+      {265, "the points of lobe 2"},
+      {700, "the lobe summaries"},
+      {1171, "the end of the comments"},
+      {1177, "the end of the third text block"},
+      {1179, "the file names at its end"},
+      {1181, "the file names at its end"},
+      {1182, ""},
+  };
+  const std::string bytes = FormatTestFile(SmallTest());
+  ASSERT_EQ(SplitLines(bytes).size(), 1182u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ParsedTest p = ParseTestFile(FirstLines(bytes, c.lines), ReadMode::Named);
+    EXPECT_EQ(p.status, ReadStatus::Read);
+    EXPECT_EQ(p.endedEarly, c.missing);
+  }
+  // A last line without its line end is still a whole file.
+  EXPECT_EQ(ParseTestFile(bytes.substr(0, bytes.size() - 2), ReadMode::Named).endedEarly, "");
+}
+
+TEST(TestFile, OpeningATruncatedFileWarns) {
+  Ctx c;
+  const std::string path = c.dir.Path("cut");
+  const std::string bytes = FormatTestFile(SmallTest());
+  ASSERT_TRUE(WriteFileAtomic(path, FirstLines(bytes, 260)).empty());
+  ReadResult r = ReadTest(c.ctx, ReadMode::Named, path);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.endedEarly, "the points of lobe 1");
+  EXPECT_EQ(c.dialogs.Messages(),
+            std::vector<std::string>{"This test file ended early:\r\r    " + path +
+                                     "\r\rThe file stops before the points of lobe 1.  Everything from there on is "
+                                     "missing and stays empty in the test.  Check the test before saving it: saving "
+                                     "writes it as a complete test file."});
+  // What was there is read: two points of lobe 1, the second without its lift.
+  EXPECT_EQ(c.ctx.test.lobes[0].pointCount, 3);
+  EXPECT_EQ(c.ctx.test.lobes[0].Point(2), (LobePoint{"8", ""}));
+  EXPECT_EQ(c.ctx.test.Lobe(1).pointCount, 0);
+
+  // The quick and preview modes stay silent.
+  c.dialogs.Clear();
+  EXPECT_TRUE(ReadTest(c.ctx, ReadMode::PreviewSpecs, path).Ok());
+  EXPECT_TRUE(ReadTest(c.ctx, ReadMode::QuickSpecs, path).Ok());
+  EXPECT_TRUE(c.dialogs.Messages().empty());
+}
+
+TEST(TestFile, DeliveredTestsAreWhole) {
+  const std::string install = LOBRIX_INSTALL_DATA;
+  for (const char* file : {"/LXCURDAT.QVX", "/camdata/EXAMPLES/SBC-HAND", "/camdata/EXAMPLES/SBC-V8"}) {
+    SCOPED_TRACE(file);
+    auto bytes = ReadFileBytes(install + file);
+    ASSERT_TRUE(bytes);
+    ParsedTest p = ParseTestFile(*bytes, ReadMode::Named);
+    EXPECT_EQ(p.status, ReadStatus::Read);
+    EXPECT_EQ(p.endedEarly, "");
+  }
+}
+
+// The legacy format has room for 125 pairs a lobe: a larger count within the
+// point limit reads as the 125 points the file holds.
+TEST(TestFile, LegacyPointCounts) {
+  struct Case {
+    const char* count;
+    ReadStatus status;
+    int points;
+  };
+  const Case cases[] = {
+      {"3", ReadStatus::Read, 3},        {"125", ReadStatus::Read, 125},  {"126", ReadStatus::Read, 125},
+      {"421", ReadStatus::Read, 125},    {"422", ReadStatus::Damaged, 0}, {"-1", ReadStatus::Damaged, 0},
+      {"1e300", ReadStatus::Damaged, 0},
+  };
+  const std::string bytes = *ReadFileBytes(Fixture("legacy"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string file = bytes;
+    file.replace(file.find(" 3,2:15 pm"), 2, std::string(" ") + c.count);
+    ParsedTest p = ParseTestFile(file, ReadMode::Named);
+    EXPECT_EQ(p.status, c.status);
+    if (c.status != ReadStatus::Read) continue;
+    EXPECT_EQ(p.test.lobes[0].pointCount, c.points);
+    EXPECT_EQ(p.test.lobes[0].points.size(), static_cast<size_t>(c.points) + 1);
+    EXPECT_EQ(p.test.lobes[0].Point(2), (LobePoint{"304", ".250"}));
+    EXPECT_EQ(p.test.lobes[0].Point(c.points).lift, c.points == 3 ? ".002" : "0");
+    EXPECT_EQ(p.test.lobes[1].Point(2), (LobePoint{"104", ".260"}));
+    EXPECT_EQ(p.endedEarly, "");
+  }
+  // Stopping inside the counted points is an early end; inside the padding it is not.
+  const size_t lobe1 = bytes.find("\r\n 2,03-04-95");
+  EXPECT_EQ(ParseTestFile(bytes.substr(0, bytes.find(",304,")), ReadMode::Named).endedEarly, "the points of lobe 1");
+  EXPECT_EQ(ParseTestFile(bytes.substr(0, lobe1), ReadMode::Named).endedEarly, "the points of lobe 2");
+  EXPECT_EQ(ParseTestFile(bytes.substr(0, lobe1 + 40), ReadMode::Named).endedEarly, "");
+}
+
+TEST(TestFile, LegacyDateGoesThroughTheDateCheck) {
+  struct Case {
+    const char* date;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"03-04-95", "03/04/95"}, {"3-4-1995", "03/04/1995"}, {"13-04-95", "13-04-95"},  // not a date: kept as written
+      {"03/04/95", "03/04/95"},  // "/" is not the legacy separator
+      {"02-30-95", "02-30-95"},
+  };
+  const std::string bytes = *ReadFileBytes(Fixture("legacy"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::string file = bytes;
+    file.replace(file.find("03-04-95"), 8, c.date);
+    EXPECT_EQ(ParseTestFile(file, ReadMode::Named).test.testDate, c.read);
+  }
+}
+
+// The quick specs are taken from the first lines: reading stops there. The
+// file is a pipe whose writer only finds out that the reader stopped when
+// its next write fails.
+TEST(TestFile, QuickSpecsReadOnlyTheFirstLines) {
+  Ctx c;
+  const std::string path = c.dir.Path("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string head = "LX-QVX*3.2D\r\n 2 \r\n 3 \r\n";
+  for (int i = 0; i < 22; ++i) head += "q" + std::to_string(i) + "\r\n";
+  auto* oldHandler = std::signal(SIGPIPE, SIG_IGN);
+  bool writerStopped = false;
+  std::thread writer([&] {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    bool ok = ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+    const std::string tail(1 << 16, 'x');
+    for (int i = 0; ok && i < 64; ++i) ok = ::write(fd, tail.data(), tail.size()) > 0;
+    writerStopped = !ok;
+    ::close(fd);
+  });
+  ReadResult r = ReadTest(c.ctx, ReadMode::QuickSpecs, path);
+  writer.join();
+  std::signal(SIGPIPE, oldHandler);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.preview.specs.At(21), "q21");
+  EXPECT_TRUE(writerStopped) << "the whole 4 MB were read";
+}
+
+TEST(CheckDate, TypedDates) {
+  const std::string separator =
+      "Enter test dates as the number of the month followed by a ' / ' (not backslash ' \\ '), then day followed by "
+      "a ' / ' and then last 2 digits of the year.  For example, July 4, 2002 would be:\r      07/04/02\r\rThis "
+      "program is Y2K compliant and knows that 02 is a later year than 99.";
+  const std::string monthDay =
+      "Month numbers must be from 01 to 12.  Days must be from 01 to 31 (01-30 for months 04, 06, 09 and 11 or "
+      "01-29 for month 02).";
+  const std::string year = "Years must be from 00 to 99 (or 1970 to 2100 if you entered 4 digits).";
+  struct Case {
+    const char* date;
+    const char* text;  // normalised, empty when refused
+    const std::string* message;
+  };
+  const Case cases[] = {
+      {"2/28/2005", "02/28/2005", nullptr},
+      {"12/31/99", "12/31/99", nullptr},
+      {"7/4/02", "07/04/02", nullptr},
+      {"1/1/2100", "01/01/2100", nullptr},
+      {"2/29/01", "02/29/01", nullptr},
+      {"2/30/05", "", &monthDay},
+      {"4/31/02", "", &monthDay},
+      {"13/1/02", "", &monthDay},
+      {"0/1/02", "", &monthDay},
+      {"1/1/5", "", &monthDay},
+      {"1/1/1969", "", &year},
+      {"1/1/2101", "", &year},
+      {"1/1/100", "", &year},
+      {"07\\04\\02", "", &separator},
+      {"7/4", "", &separator},
+      {"03-04-95", "", &separator},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    DateCheck d = CheckDate(c.date, DateMode::Typed);
+    EXPECT_EQ(d.valid, c.message == nullptr);
+    EXPECT_EQ(d.text, c.text);
+    EXPECT_EQ(d.message, c.message ? *c.message : "");
+  }
+}
+
+// A small test saved in the current version, byte for byte.
+TEST(TestFile, SavedSmallTestMatchesItsGoldenFile) {
+  Ctx c;
+  c.ctx.test = SmallTest();
+  c.ctx.test.MakeMeasuredCopy();
+  c.ctx.test.Lobe(0).Point(2).lift = ".260";  // the follower's lift differs from the measured one
+  c.ctx.test.comments = "Comma, and -9999\r\n-9999\r\n\r\nlast";
+  ASSERT_TRUE(WriteTest(c.ctx, WriteTarget::CurrentTest).ok);
+  auto bytes = ReadFileBytes(c.ctx.folder.Path(kCurrentTestFile));
+  ASSERT_TRUE(bytes);
+  EXPECT_TRUE(testing::MatchesGolden("files", "small_test", *bytes));
+}
+
+TEST(Golden, FirstDifferenceIsReadable) {
+  EXPECT_EQ(testing::FirstDifference("a\r\nbcd\r\n", "a\r\nbXd\r\n"),
+            "first difference at byte 4 (line 2, column 2)\n"
+            "  expected: \"bcd\\r\\n\"\n"
+            "  actual:   \"bXd\\r\\n\"\n"
+            "  sizes: expected 8 bytes, actual 8 bytes");
+  EXPECT_EQ(testing::FirstDifference("a\r\n", "a\r\nmore"),
+            "first difference at byte 3 (line 2, column 1)\n"
+            "  expected: (end of file)\n"
+            "  actual:   \"more\"\n"
+            "  sizes: expected 3 bytes, actual 7 bytes");
+  if (!testing::UpdatingGolden()) {
+    EXPECT_FALSE(testing::MatchesGolden("files", "no_such_golden", "x"));
+  }
 }
 
 }  // namespace

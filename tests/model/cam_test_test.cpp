@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/cam_test.h"
 #include "model/test_facts.h"
 
@@ -58,6 +60,82 @@ TEST(CamTest, LimitsOfTheRecord) {
   EXPECT_TRUE(HasMeasuredCopy(t));
   EXPECT_STREQ(LobeSummary::Label(11), "Min Flat Dia");
   EXPECT_STREQ(LobeSummary::Label(13), "");
+}
+
+// A lobe holds exactly its points: a slot gained by raising the count is
+// blank, never a reading dropped earlier.
+TEST(CamTest, PointsAreHeldForTheCountOnly) {
+  LobeData lobe;
+  EXPECT_EQ(lobe.points.size(), 1u);
+  lobe.SetPointCount(4);
+  for (int i = 1; i <= 4; ++i) lobe.Point(i) = {std::to_string(i), ".1"};
+  lobe.SetPointCount(2);
+  EXPECT_EQ(lobe.points.size(), 3u);
+  lobe.SetPointCount(5);
+  EXPECT_EQ(lobe.Point(2), (LobePoint{"2", ".1"}));
+  for (int i = 3; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lobe.Point(i), LobePoint{});
+  }
+  EXPECT_FALSE(lobe.HoldsMeasuredCopy());
+}
+
+// Outside 1..pointCount nothing is read and nothing written shows up later.
+TEST(CamTest, PointsOutsideTheCountAreNeverData) {
+  LobeData lobe;
+  lobe.SetPointCount(3);
+  lobe.Point(1) = {"300", ".010"};
+  for (int i : {-1, 0, 4, 421, 422, 100000}) {
+    SCOPED_TRACE(i);
+    lobe.Point(i) = {"999", "9.9"};
+    lobe.MeasuredPoint(i).lift = "9.9";
+    EXPECT_EQ(lobe.Point(i), LobePoint{}) << "a scratch point is blank on every call";
+    EXPECT_EQ(std::as_const(lobe).Point(i), LobePoint{});
+  }
+  EXPECT_EQ(lobe.points.size(), 4u);
+  EXPECT_FALSE(lobe.HoldsMeasuredCopy());
+  lobe.SetPointCount(5);
+  EXPECT_EQ(lobe.Point(4), LobePoint{});
+  EXPECT_EQ(lobe.Point(1), (LobePoint{"300", ".010"}));
+}
+
+// Lobes are held as used; lowering the count keeps the lobes past it.
+TEST(CamTest, LobesAreHeldAsUsed) {
+  CamTest t;
+  EXPECT_EQ(t.lobes.size(), 1u);
+  EXPECT_EQ(std::as_const(t).Lobe(7).name, "") << "a lobe not held reads blank";
+  EXPECT_EQ(t.lobes.size(), 1u);
+  t.SetLobeCount(16);
+  EXPECT_EQ(t.lobes.size(), 16u);
+  t.Lobe(15).name = "Exh 8";
+  t.SetLobeCount(2);
+  EXPECT_EQ(t.lobes.size(), 16u);
+  t.SetLobeCount(16);
+  EXPECT_EQ(t.Lobe(15).name, "Exh 8");
+  for (int i : {-1, 50, 1000}) {
+    SCOPED_TRACE(i);
+    t.Lobe(i).name = "Int 1";
+    EXPECT_EQ(t.Lobe(i).name, "");
+    EXPECT_EQ(std::as_const(t).Lobe(i).name, "");
+  }
+  EXPECT_EQ(t.lobes.size(), 16u);
+}
+
+TEST(CamTest, MeasuredCopyOnlyWhenTheTestCarriesOne) {
+  CamTest t;
+  t.SetLobeCount(2);
+  t.Lobe(1).SetPointCount(2);
+  t.Lobe(1).Point(2) = {"104", ".300"};
+  EXPECT_EQ(t.Lobe(1).MeasuredPoint(2), LobePoint{});
+  t.Lobe(1).MeasuredPoint(2).lift = ".5";  // no copy yet: a write does not start one
+  EXPECT_FALSE(t.Lobe(1).HoldsMeasuredCopy());
+  t.MakeMeasuredCopy();
+  EXPECT_TRUE(HasMeasuredCopy(t));
+  t.Lobe(1).Point(2).lift = ".310";  // the follower's lift replaces the reading
+  EXPECT_EQ(t.Lobe(1).MeasuredPoint(2), (LobePoint{"104", ".300"}));
+  t.Lobe(1).SetPointCount(3);
+  EXPECT_EQ(t.Lobe(1).measured.size(), 4u) << "the copy follows the lobe's count";
+  EXPECT_EQ(t.Lobe(1).MeasuredPoint(3), LobePoint{});
 }
 
 }  // namespace

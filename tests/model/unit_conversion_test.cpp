@@ -17,19 +17,20 @@ TEST(ConvertTestUnits, LiftsSpecsAndFollowerLengths) {
   t.SetSpec(10, 5, "45");   // an angle
   t.SetSpec(10, 25, "12");  // an angle of the exhaust side
   t.SetLobeCount(2);
-  t.lobes[0].pointCount = 3;
-  t.lobes[0].Point(1) = {"300", ".050", ""};
-  t.lobes[0].Point(2) = {"304", "", ""};   // blank lift stays blank
-  t.lobes[0].Point(3) = {"", ".100", ""};  // no degree: not converted
-  t.lobes[0].measured[1] = {"300", ".100", ""};
-  t.lobes[0].measured[2] = {"304", " ", ""};
+  t.lobes[0].SetPointCount(3);
+  t.lobes[0].Point(1) = {"300", ".050"};
+  t.lobes[0].Point(2) = {"304", ""};   // blank lift stays blank
+  t.lobes[0].Point(3) = {"", ".100"};  // no degree: not converted
+  t.MakeMeasuredCopy();
+  t.lobes[0].MeasuredPoint(1) = {"300", ".100"};
+  t.lobes[0].MeasuredPoint(2) = {"304", " "};
 
   ConvertTestUnits(t, true);
   EXPECT_EQ(t.lobes[0].Point(1).lift, "1.27");
   EXPECT_EQ(t.lobes[0].Point(2).lift, "");
   EXPECT_EQ(t.lobes[0].Point(3).lift, ".100");
-  EXPECT_EQ(t.lobes[0].measured[1].lift, "2.54");
-  EXPECT_EQ(t.lobes[0].measured[2].lift, " ");
+  EXPECT_EQ(t.lobes[0].MeasuredPoint(1).lift, "2.54");
+  EXPECT_EQ(t.lobes[0].MeasuredPoint(2).lift, " ");
   EXPECT_EQ(t.Spec(3, 5), ".25");
   EXPECT_EQ(t.Spec(3, 15), "-9999");
   EXPECT_EQ(t.Spec(3, 10), "");
@@ -48,8 +49,8 @@ TEST(ConvertTestUnits, LiftsSpecsAndFollowerLengths) {
 TEST(ConvertTestUnits, ElectronicsFormats) {
   CamTest t;
   t.SetSpec(3, 0, "14");
-  t.lobes[0].pointCount = 1;
-  t.lobes[0].Point(1) = {"55.00", "0.123456", ""};
+  t.lobes[0].SetPointCount(1);
+  t.lobes[0].Point(1) = {"55.00", "0.123456"};
   ConvertTestUnits(t, true);
   EXPECT_EQ(t.lobes[0].Point(1).lift, "3.136");
   ConvertTestUnits(t, false);

@@ -26,11 +26,11 @@ struct Screen {
     t.SetSpec(3, 23, wheel);
     t.SetLobeCount(2);
     NameHandLobes(t);
+    t.Lobe(0).SetPointCount(points);
     for (int i = 1; i <= points; ++i) {
       t.Lobe(0).Point(i).degree = std::to_string(300 + 4 * i);
       t.Lobe(0).Point(i).lift = ".0" + std::to_string(i);
     }
-    t.Lobe(0).SetPointCount(points);
     ctx.run.testLoaded = true;
   }
   CommitResult Edit(int row, int column, const std::string& text, MoveKey key) {
@@ -484,8 +484,8 @@ TEST(LobeGraph, ScaleWidensToNinetyDegreesAndGapsAtBlankReadings) {
   Screen s;
   s.ctx.test.Lobe(0).Point(2).degree = "";
   s.ctx.test.Lobe(0).SetPointCount(3);
-  s.ctx.test.Lobe(1).Point(1) = {"100", ".02", ""};
   s.ctx.test.Lobe(1).SetPointCount(1);
+  s.ctx.test.Lobe(1).Point(1) = {"100", ".02"};
   LobeGraph g = BuildLobeGraph(s.ctx, s.screen);
   ASSERT_EQ(g.curves.size(), 2u);
   EXPECT_EQ(g.curves.back().lobe, 0);

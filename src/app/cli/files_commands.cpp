@@ -3,21 +3,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/cli.h"
-#include "model/test_facts.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "files/test_file.h"
+#include "model/test_facts.h"
 #include "setup/preferences.h"
 #include "shell/app_context.h"
 
 namespace lobrix::cli {
 namespace {
 
-nlohmann::ordered_json Points(const std::vector<LobePoint>& points, int count) {
+nlohmann::ordered_json Points(const LobeData& l, bool measured) {
   nlohmann::ordered_json a = nlohmann::ordered_json::array();
-  for (int j = 1; j <= count && j <= kMaxPoints; ++j)
-    a.push_back({JsonText(points[static_cast<size_t>(j)].degree), JsonText(points[static_cast<size_t>(j)].lift)});
+  for (int j = 1; j <= l.pointCount; ++j) {
+    const LobePoint& p = measured ? l.MeasuredPoint(j) : l.Point(j);
+    a.push_back({JsonText(p.degree), JsonText(p.lift)});
+  }
   return a;
 }
 
@@ -33,11 +35,11 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
   o["specs"] = specs;
   nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
   for (int i = 0; i < t.lobeCount; ++i) {
-    const LobeData& l = t.lobes[static_cast<size_t>(i)];
+    const LobeData& l = t.Lobe(i);
     nlohmann::ordered_json lobe;
     lobe["name"] = JsonText(l.name);
-    lobe["points"] = Points(l.points, l.pointCount);
-    if (HasMeasuredCopy(t)) lobe["measured"] = Points(l.measured, l.pointCount);
+    lobe["points"] = Points(l, false);
+    if (HasMeasuredCopy(t)) lobe["measured"] = Points(l, true);
     nlohmann::ordered_json summary = nlohmann::ordered_json::array();
     for (const auto& s : l.summary.texts) summary.push_back(JsonText(s));
     lobe["summary"] = summary;
@@ -67,7 +69,7 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
       << (r.conversion != UnitConversion::None ? " (converted on reading)" : "") << "\n";
   out << "Lobes:        " << t.lobeCount << (HasMeasuredCopy(t) ? " (with measured copy)" : "") << "\n";
   for (int i = 0; i < t.lobeCount; ++i) {
-    const LobeData& l = t.lobes[static_cast<size_t>(i)];
+    const LobeData& l = t.Lobe(i);
     out << "  " << i << "  " << l.name << ": " << l.pointCount << " points";
     if (l.pointCount > 0) out << ", " << l.Point(1).degree << " to " << l.Point(l.pointCount).degree;
     out << "\n";
@@ -76,8 +78,8 @@ void PrintTest(const CamTest& t, const ReadResult& r, bool metric, std::ostream&
         out << "       " << (*LobeSummary::Label(k) ? LobeSummary::Label(k) : "Entry " + std::to_string(k)) << ": "
             << l.summary[k] << "\n";
   }
-  out << "Quick summary: lift " << t.Spec(kQuickIntakeLift) << ", duration " << t.Spec(kQuickIntakeDuration) << " / lift " << t.Spec(kQuickExhaustLift)
-      << ", duration " << t.Spec(kQuickExhaustDuration) << "\n";
+  out << "Quick summary: lift " << t.Spec(kQuickIntakeLift) << ", duration " << t.Spec(kQuickIntakeDuration)
+      << " / lift " << t.Spec(kQuickExhaustLift) << ", duration " << t.Spec(kQuickExhaustDuration) << "\n";
   out << "Comments:\n" << t.comments << (t.comments.empty() || t.comments.back() == '\n' ? "" : "\n");
   out << "Head path:    " << t.headPath << "\n";
   out << "Engine path:  " << t.enginePath << "\n";

@@ -117,5 +117,17 @@ TEST(Cli, ResaveReproducesTheFile) {
   }
 }
 
+TEST(Cli, ResaveOfAFileThatEndedEarlySaysSo) {
+  TempDir home;
+  // The first half of a complete test file.
+  std::string whole = *ReadFileBytes(Example("SBC-HAND"));
+  std::string in = home.Path("half.qvx");
+  ASSERT_TRUE(WriteFileAtomic(in, whole.substr(0, whole.size() / 2)).empty());
+  CliRun r = RunCli(home, {"resave", in, home.Path("out.qvx")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_NE(r.err.find("This test file ended early"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadFileBytes(home.Path("out.qvx")).has_value());
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,6 +40,53 @@ LayerTable ReadLayerTable() {
   return table;
 }
 
+// The folder of a project include ("#include \"model/cam_test.h\"" gives
+// "model"); empty for any other line.
+std::string IncludedFolder(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return {};
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return {};
+  size_t slash = line.find('/', i + 1);
+  size_t quote = line.find('"', i + 1);
+  if (slash == std::string::npos || quote < slash) return {};
+  return line.substr(i + 1, slash - i - 1);
+}
+
+// True when the line calls a spec accessor with two plain numbers, as in
+// Spec(3, 0) or SetValue(8, 8, text).
+bool HasBareSpecCoordinates(const std::string& line) {
+  static const char* const kCalls[] = {"Spec(",     "SpecNumber(", "SetSpec(", "IsBlankSpec(",
+                                       "Value(",    "SetValue(",   "Number(",  "IsBlank("};
+  for (const char* call : kCalls) {
+    const size_t length = std::char_traits<char>::length(call);
+    for (size_t at = line.find(call); at != std::string::npos; at = line.find(call, at + 1)) {
+      if (at > 0 && (std::isalnum(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == '_')) continue;
+      size_t i = at + length;
+      auto skipBlanks = [&] {
+        while (i < line.size() && line[i] == ' ') ++i;
+      };
+      auto digits = [&] {
+        size_t start = i;
+        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+        return i > start;
+      };
+      skipBlanks();
+      if (!digits()) continue;
+      skipBlanks();
+      if (i >= line.size() || line[i] != ',') continue;
+      ++i;
+      skipBlanks();
+      if (!digits()) continue;
+      skipBlanks();
+      if (i < line.size() && (line[i] == ',' || line[i] == ')')) return true;
+    }
+  }
+  return false;
+}
+
 struct Edge {
   std::string file;  // relative to src/
   int line = 0;
@@ -49,7 +96,6 @@ struct Edge {
 // Every edge the table forbids, with the file and line that makes it.
 std::vector<std::string> ForbiddenEdges(const fs::path& root, const LayerTable& table,
                                         std::vector<Edge>* all = nullptr) {
-  static const std::regex kInclude(R"re(^\s*#\s*include\s*"([A-Za-z_]+)/)re");
   std::vector<std::string> problems;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -62,9 +108,8 @@ std::vector<std::string> ForbiddenEdges(const fs::path& root, const LayerTable& 
     int number = 0;
     while (std::getline(in, text)) {
       ++number;
-      std::smatch m;
-      if (!std::regex_search(text, m, kInclude)) continue;
-      std::string to = m[1];
+      std::string to = IncludedFolder(text);
+      if (to.empty()) continue;
       if (all) all->push_back({relative, number, from, to});
       auto layer = table.find(from);
       if (layer == table.end()) {
@@ -115,8 +160,6 @@ TEST(Layers, TableHasNoCycle) {
 // Spec coordinates are named once in model/spec_ids.h; elsewhere in src/ a
 // spec is reached through its name, never as (menu, item) numbers.
 std::vector<std::string> BareSpecCoordinates(const fs::path& root) {
-  static const std::regex kBare(
-      R"re(\b(Spec|SpecNumber|SetSpec|IsBlankSpec|Value|SetValue|Number|IsBlank)\(\s*\d+\s*,\s*\d+\s*[,)])re");
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -127,9 +170,19 @@ std::vector<std::string> BareSpecCoordinates(const fs::path& root) {
     std::ifstream in(entry.path());
     std::string text;
     for (int number = 1; std::getline(in, text); ++number)
-      if (std::regex_search(text, kBare)) found.push_back(relative + ":" + std::to_string(number) + ": " + text);
+      if (HasBareSpecCoordinates(text)) found.push_back(relative + ":" + std::to_string(number) + ": " + text);
   }
   return found;
+}
+
+TEST(Layers, BareSpecCoordinatesAreRecognised) {
+  const std::pair<const char*, bool> lines[] = {
+      {"  test.SetSpec(3, 34, text);", true},        {"x = t.SpecNumber(3,0) == 14;", true},
+      {"specs.SetValue(8, 8, layout);", true},       {"t.Spec(kDataType)", false},
+      {"FormatPattern(1, 2)", false},                {"ConvertSpec(test, 3, item, f, p)", false},
+      {"MySpec(3, 0)", false},                       {"specs.Value(kLayoutText.menu, kLayoutText.item)", false},
+  };
+  for (auto [line, bare] : lines) EXPECT_EQ(HasBareSpecCoordinates(line), bare) << line;
 }
 
 TEST(Layers, SpecCoordinatesAreNamed) {

@@ -121,11 +121,14 @@ int Resave(const ProgramFolder& folder, const std::vector<std::string>& args, st
   ReadResult r = ReadTest(s.ctx, ReadMode::Named, args[0]);
   if (!r.Ok()) return 2;
   WriteResult w = WriteTest(s.ctx, WriteTarget::SaveAs, args[1]);
-  return w.ok ? 0 : 2;
+  if (!w.ok) return 2;
+  // Written, but from a file that ended early: the copy is complete in form
+  // only, which a batch must be able to tell.
+  return r.endedEarly.empty() ? 0 : 4;
 }
 
 const Register kShow{{"show", "show FILE [--json]    read a test file as Open does and print it", Show}};
-const Register kResave{{"resave", "resave IN OUT         read a test file and write it again as Save As does", Resave}};
+const Register kResave{{"resave", "resave IN OUT         read a test file and write it again as Save As does (status 4: IN ended early)", Resave}};
 
 }  // namespace
 }  // namespace lobrix::cli

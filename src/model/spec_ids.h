@@ -27,6 +27,9 @@ inline constexpr SpecId kHandCylinder{3, 3};     // list: cylinder of a hand tes
 inline constexpr SpecId kRockerRatio{3, 4};      // per kind
 inline constexpr SpecId kValveLash{3, 5};        // per kind
 inline constexpr SpecId kCenterline{3, 6};       // per kind: intake ATDC, exhaust BTDC
+inline constexpr SpecId kSpecDuration{3, 7};     // per kind: cam-spec duration
+inline constexpr SpecId kSpecOpen{3, 8};         // per kind: cam-spec opening
+inline constexpr SpecId kSpecClose{3, 9};        // per kind: cam-spec closing
 inline constexpr SpecId kMaxLift{3, 10};         // per kind
 inline constexpr SpecId kAdvance{3, 13};         // "4.0 Advance"
 inline constexpr SpecId kLegacyHeaderItem{3, 21}; // item 3 of a legacy file's header, less 1
@@ -40,9 +43,11 @@ inline constexpr SpecId kCamFileFirstDegree{3, 31};
 inline constexpr SpecId kCamFileFirstDegreeExhaust{3, 32};
 inline constexpr SpecId kOperator{3, 33};
 inline constexpr SpecId kCamNumber{3, 34};
-inline constexpr SpecId kTdcMethod{3, 35};
+inline constexpr SpecId kTdcMethod{3, 35};  // list: see TdcMethod limits in setup
+inline constexpr SpecId kCamTiming{3, 36};  // the TDC method's cam timing value
+inline constexpr SpecId kTdcExtra{3, 37};   // a further value of the electronics frame
 inline constexpr SpecId kCamDesign{3, 38};
-inline constexpr SpecId kUnitMarker{3, 39};      // "1" inches, "5001" millimetres
+inline constexpr SpecId kUnitMarker{3, 39};  // "1" inches, "5001" millimetres
 
 // Menu 5: electronics link and recording.
 inline constexpr SpecId kLiftPulsesPerMm{5, 1};  // linear sensor pulses per mm; blank or 0: 1000
@@ -55,21 +60,39 @@ inline constexpr SpecId kLinearDirection{6, 0};  // "~~ 1": the sensor reads rev
 inline constexpr SpecId kEncoderPlace{6, 1};     // "~~1" crank, "~~2" other
 
 // Menu 7: test information.
+inline constexpr SpecId kEncoderIndex{7, 0};     // "-999999" until a lobe has been placed
 inline constexpr SpecId kCylindersToTest{7, 1};  // list: 0 "All", else that many
 inline constexpr SpecId kGrind{7, 2};
-inline constexpr SpecId kMeasuredCopy{7, 3};     // "-555": the test carries a measured copy
+inline constexpr SpecId kMeasuredCopy{7, 3};  // "-555": the test carries a measured copy
 
 // Menu 8: cam layout.
 inline constexpr SpecId kLayoutCylinders{8, 0};  // list: cylinders - 1
 inline constexpr SpecId kLayoutArrangement{8, 1};
 inline constexpr SpecId kIntakesPerCylinder{8, 2};
 inline constexpr SpecId kExhaustsPerCylinder{8, 3};
-inline constexpr SpecId kLayoutText{8, 8};       // "F-J-I1-E1-J-..." along the shaft
-inline constexpr SpecId kEncoderAtRear{8, 10};   // 1: the encoder is at the rear end
+inline constexpr SpecId kFiringOrder{8, 4};  // "1-8-4-3-6-5-7-2"
+inline constexpr SpecId kOffSpacing{8, 5};   // 1: some cylinders fire off the even spacing
+inline constexpr SpecId kOffSpacingCylinders{8, 6};
+inline constexpr SpecId kOffSpacingAngle{8, 7};
+inline constexpr SpecId kLayoutText{8, 8};      // "F-J-I1-E1-J-..." along the shaft
+inline constexpr SpecId kEncoderAtRear{8, 10};  // 1: the encoder is at the rear end
+
+// Menu 9: cam layout details.
+inline constexpr SpecId kBoreGroups{9, 0};  // list: number of lifter-bore-angle groups, 0 to 3
+// Group g (1 to 3): angle, cylinder list, applies to (0 both, 1 intake, 2 exhaust).
+inline constexpr SpecId BoreGroupAngle(int g) { return {9, 3 * g - 2}; }
+inline constexpr SpecId BoreGroupCylinders(int g) { return {9, 3 * g - 1}; }
+inline constexpr SpecId BoreGroupAppliesTo(int g) { return {9, 3 * g}; }
+inline constexpr int kMaxBoreGroups = 3;
+
+// A named cam layout is the run of specs from (8, 0) through menus 9 and 10.
+inline constexpr SpecId kLayoutFirst{8, 0};
+inline constexpr int kLayoutValueCount = 95;
 
 // Menu 10: lifter and virtual follower.
-inline constexpr SpecId kFollowerType{10, 1};    // above 1: lift simulated by the virtual follower
+inline constexpr SpecId kFollowerType{10, 1};  // above 1: lift simulated by the virtual follower
 
 inline constexpr const char* kMeasuredCopyMarker = "-555";
+inline constexpr const char* kNoEncoderIndex = "-999999";
 
 }  // namespace lobrix

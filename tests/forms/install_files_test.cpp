@@ -36,11 +36,12 @@ TEST(InstallFiles, EveryListFileReadsWithItsEntries) {
     int menu, item, count;
   };
   const Case cases[] = {
-      {1, 1, 4},  {1, 2, 9},  {1, 3, 36}, {1, 4, 3},  {1, 5, 2},   {1, 6, 2},   {1, 9, 2},   {1, 10, 2},
-      {1, 11, 0}, {3, 0, 15}, {3, 1, 10}, {3, 2, 9},  {3, 3, 16},  {3, 13, 21}, {3, 23, 3},  {3, 24, 2},
-      {3, 25, 2}, {3, 26, 2}, {3, 27, 2}, {3, 28, 3}, {3, 35, 6},  {3, 38, 1},  {3, 39, 2},  {4, 1, 4},
-      {4, 2, 9},  {4, 3, 36}, {4, 4, 3},  {4, 5, 2},  {4, 6, 2},   {4, 9, 2},   {4, 10, 2},  {4, 11, 0},
-      {5, 6, 20}, {5, 7, 2},  {7, 1, 17}, {10, 1, 6}, {10, 15, 2}, {10, 21, 6}, {10, 35, 2},
+      {1, 1, 4},   {1, 2, 9},   {1, 3, 36},  {1, 4, 3},  {1, 5, 2},   {1, 6, 2},  {1, 9, 2},  {1, 10, 2}, {1, 11, 0},
+      {3, 0, 15},  {3, 1, 10},  {3, 2, 9},   {3, 3, 16}, {3, 13, 21}, {3, 23, 3}, {3, 24, 2}, {3, 25, 2}, {3, 26, 2},
+      {3, 27, 2},  {3, 28, 3},  {3, 35, 6},  {3, 38, 1}, {3, 39, 2},  {4, 1, 4},  {4, 2, 9},  {4, 3, 36}, {4, 4, 3},
+      {4, 5, 2},   {4, 6, 2},   {4, 9, 2},   {4, 10, 2}, {4, 11, 0},  {5, 6, 20}, {5, 7, 2},  {7, 1, 17}, {10, 1, 6},
+      {10, 15, 2}, {10, 21, 6}, {10, 35, 2}, {8, 0, 16}, {8, 1, 4},   {8, 2, 3},  {8, 3, 3},  {8, 5, 2},  {8, 9, 2},
+      {8, 10, 2},  {8, 11, 2},  {9, 0, 4},   {9, 3, 3},  {9, 6, 3},   {9, 9, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ListFilePath(c.menu, c.item));
@@ -71,7 +72,8 @@ TEST(InstallFiles, ListsHoldTheMeaningsTheProgramUses) {
 
   // Estimated duration: entry i stands for 150 + 10 i degrees.
   auto durations = Entries(1, 3);
-  for (size_t i = 0; i < durations.size(); ++i) EXPECT_EQ(ParseLeadingNumber(durations[i]), 150.0 + 10.0 * static_cast<double>(i));
+  for (size_t i = 0; i < durations.size(); ++i)
+    EXPECT_EQ(ParseLeadingNumber(durations[i]), 150.0 + 10.0 * static_cast<double>(i));
 
   // The wheel types are the same list in both screens.
   EXPECT_EQ(Entries(1, 4), Entries(3, 23));
@@ -114,6 +116,17 @@ TEST(InstallFiles, ListsHoldTheMeaningsTheProgramUses) {
   EXPECT_EQ(Entries(5, 7)[1], "Cam Pro Plus");
   EXPECT_EQ(Entries(7, 1)[0], "All");
   EXPECT_EQ(Entries(7, 1)[16], "16");
+
+  // Cam layout: cylinders and lobes per cylinder are the index plus one;
+  // bore-angle groups count from 0 and apply to both, intake or exhaust.
+  EXPECT_EQ(Entries(8, 0).front(), "1");
+  EXPECT_EQ(Entries(8, 0).back(), "16");
+  EXPECT_EQ(Entries(8, 2), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_NE(Entries(8, 1)[1].find("Intake"), std::string::npos);
+  EXPECT_NE(Entries(8, 1)[2].find("Exhaust"), std::string::npos);
+  EXPECT_EQ(Entries(8, 5), (std::vector<std::string>{"No", "Yes"}));
+  EXPECT_EQ(Entries(9, 0), (std::vector<std::string>{"0", "1", "2", "3"}));
+  for (int item : {3, 6, 9}) EXPECT_EQ(Entries(9, item), (std::vector<std::string>{"Both", "Intake", "Exhaust"}));
 
   // Find-TDC steps: entry 1 means done.
   for (int item : {6, 9, 10}) EXPECT_NE(ToUpperAscii(Entries(1, item)[1]).find("DONE"), std::string::npos);

@@ -11,6 +11,7 @@
 #include "files/test_file.h"
 #include "model/cam_test.h"
 #include "setup/preferences.h"
+#include "setup/test_setup.h"
 #include "shell/main_screen_state.h"
 
 namespace lobrix {
@@ -41,6 +42,8 @@ struct RunState {
   MainScreenState mainScreen;
   // Preferences item 2 derives it: 25 x (item + 1) history slots.
   int historySize = 25;
+  // The Test/Cam setup's advice given once per run.
+  SetupRunFlags setupFlags;
 };
 
 struct AppContext {

@@ -27,6 +27,8 @@
 
 #include "ui/acquisition/electronics_windows.h"
 #include "ui/flow_layout.h"
+#include "ui/setup/preferences_window.h"
+#include "ui/setup/test_setup_window.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
@@ -112,7 +114,25 @@ void MainWindow::BuildMenus() {
   addAction(lower);
   addAction(higher);
 
+  QMenu* setup = menuBar()->addMenu("&Setup");
+  setup->setObjectName("mnuSetup");
+  QAction* testSetup = setup->addAction("&Test Setup && Cam Specs...");
+  testSetup->setObjectName("mnuTestSetup");
+  connect(testSetup, &QAction::triggered, this, &MainWindow::OpenTestSetup);
+  QAction* prefs = setup->addAction("&Preferences...");
+  prefs->setObjectName("mnuPreferences");
+  connect(prefs, &QAction::triggered, this, [this] {
+    HideEditBox();
+    if (RunPreferences(this, ctx_)) Refresh();
+  });
+
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
+}
+
+void MainWindow::OpenTestSetup() {
+  HideEditBox();
+  if (RunTestSetup(this, ctx_, ctx_.run.setupFlags)) screen_.specsChanged = true;
+  Refresh();
 }
 
 void MainWindow::Help(QWidget* w, const char* text) {
@@ -280,6 +300,7 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
          "Help:  Click here to change the Test Time and/or Date.");
   valveTrain_ = new QLabel(info_);
   valveTrain_->setObjectName("lblValveTrain");
+  valveTrain_->installEventFilter(this);
   addRow(1, "Rocker / Lash:",
          "Help:  Click on the frame to the right to change the Rocker Ratio, Valve Lash, Cam Profile Type, etc.  This "
          "opens up the Test Setyp & Cam Specs menu.",
@@ -613,6 +634,10 @@ void MainWindow::MoveLobe(int step) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == valveTrain_ && e->type() == QEvent::MouseButtonRelease) {
+    OpenTestSetup();
+    return true;
+  }
   if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
       e->type() == QEvent::ShortcutOverride) {
     // Ctrl+X is the program's Exit key: a text box must not take it as Cut

@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   void Help(QWidget* w, const char* text);
   bool GridKey(QKeyEvent* k);
   void RefreshKeepingPlace();
+  void OpenTestSetup();
 
   // The test and lobe the screen showed when last bound or left for
   // another application.

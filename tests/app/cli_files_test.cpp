@@ -117,6 +117,29 @@ TEST(Cli, ResaveReproducesTheFile) {
   }
 }
 
+TEST(Cli, ShowJsonPlacesEachLobeByItsCylinder) {
+  TempDir home;
+  CliRun r = RunCli(home, {"show", "--json", Example("SBC-V8")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  // Firing order 1-8-4-3-6-5-7-2: 45 cam degrees from one cylinder to the next.
+  const std::pair<const char*, double> expected[] = {{"I 1", 0},    {"E 1", 0},    {"I 8", -45},  {"E 4", -90},
+                                                     {"I 3", -135}, {"I 6", -180}, {"E 5", -225}, {"I 7", -270},
+                                                     {"E 2", -315}};
+  for (auto [name, offset] : expected) {
+    bool found = false;
+    for (const auto& lobe : j["lobes"])
+      if (lobe["name"] == name) {
+        found = true;
+        EXPECT_EQ(lobe["cylinderOffset"], offset) << name;
+      }
+    EXPECT_TRUE(found) << name;
+  }
+  CliRun hand = RunCli(home, {"show", "--json", Example("SBC-HAND")});
+  ASSERT_EQ(hand.status, 0);
+  EXPECT_TRUE(nlohmann::json::parse(hand.out)["lobes"][0].contains("cylinderOffset"));
+}
+
 TEST(Cli, ResaveOfAFileThatEndedEarlySaysSo) {
   TempDir home;
   // The first half of a complete test file.

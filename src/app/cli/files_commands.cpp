@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "files/test_file.h"
+#include "setup/cylinder_offsets.h"
 #include "model/test_facts.h"
 #include "setup/preferences.h"
 #include "shell/app_context.h"
@@ -34,10 +35,18 @@ nlohmann::ordered_json TestJson(const CamTest& t, const ReadResult& r) {
   for (const auto& v : t.specs.Values()) specs.push_back(JsonText(v));
   o["specs"] = specs;
   nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
+  const OffsetResult offsets = CylinderOffsets(t);
   for (int i = 0; i < t.lobeCount; ++i) {
     const LobeData& l = t.Lobe(i);
     nlohmann::ordered_json lobe;
     lobe["name"] = JsonText(l.name);
+    // Cam degrees from cylinder 1 by the layout's firing order; null where
+    // the layout places no such cylinder.
+    lobe["cylinderOffset"] = nullptr;
+    const int cylinder = CylinderOfName(l.name);
+    for (const auto& c : offsets.offsets)
+      if (offsets.Ok() && c.cylinder == cylinder)
+        lobe["cylinderOffset"] = (KindOfLobe(l) == LobeKind::Intake ? c.intake : c.exhaust) + 0.0;  // no "-0.0"
     lobe["points"] = Points(l, false);
     if (HasMeasuredCopy(t)) lobe["measured"] = Points(l, true);
     nlohmann::ordered_json summary = nlohmann::ordered_json::array();

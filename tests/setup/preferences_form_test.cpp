@@ -80,8 +80,9 @@ struct OkFixture {
     test.SetSpec(kFollowerType, "3");
     test.SetSpec(kMeasuredCopy, kMeasuredCopyMarker);
     test.Lobe(0).SetPointCount(1);
-    test.Lobe(0).Point(1) = {"10", ".100", {}};
-    test.Lobe(0).measured[1] = {"10", ".200", {}};
+    test.Lobe(0).Point(1) = {"10", ".200"};
+    test.MakeMeasuredCopy();
+    test.Lobe(0).Point(1) = {"10", ".100"};
     stored.userLiftTexts = liftsBefore;
     edited = stored;
     edited.metric = true;

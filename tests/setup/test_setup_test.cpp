@@ -169,7 +169,7 @@ TEST(TestSetup, TypeChangePolicy) {
     t.SetSpec(kDataType, std::to_string(c.from));
     t.SetLobeCount(1);
     t.Lobe(0).SetPointCount(1);
-    t.Lobe(0).Point(1) = {"12", ".100", {}};
+    t.Lobe(0).Point(1) = {"12", ".100"};
     ScriptedDialogs dialogs;
     if (c.answer) dialogs.ExpectQuestion("", *c.answer);
     EXPECT_EQ(ChangeDataType(t, c.from, c.to, c.toText, dialogs), c.effect);

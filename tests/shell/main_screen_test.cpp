@@ -117,7 +117,7 @@ TEST(Grid, RowsPastTheLastPointStartBlank) {
       lobe.SetPointCount(6);
       for (int i = 4; i <= 6; ++i) lobe.Point(i) = lobe.Point(3);
       lobe.SetPointCount(3);
-      for (int i = 4; i <= 6; ++i) lobe.Point(i) = {"312", ".03", ""};
+      for (int i = 4; i <= 6; ++i) lobe.Point(i) = {"312", ".03"};
     }
     GridClick click =
         c.way == Way::ClickThenCommit ? ClickGrid(s.ctx, s.screen, 4, c.column).action : GridClick::BeginEdit;

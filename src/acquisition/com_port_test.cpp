@@ -47,11 +47,7 @@ LinkStep ComPortTest::Pass(int pass, double now) {
   return step;
 }
 
-LinkStep ComPortTest::Wait() const {
-  LinkStep step;
-  step.wakeAt = deadline_;
-  return step;
-}
+LinkStep ComPortTest::Wait() const { return WaitUntil(deadline_); }
 
 LinkStep ComPortTest::OnBytes(std::string_view bytes, double now) {
   switch (phase_) {

@@ -61,11 +61,7 @@ LinkStep QuadrelHandshake::Send(HandshakeState next, double now) {
   return step;
 }
 
-LinkStep QuadrelHandshake::Wait() const {
-  LinkStep step;
-  step.wakeAt = deadline_;
-  return step;
-}
+LinkStep QuadrelHandshake::Wait() const { return WaitUntil(deadline_); }
 
 LinkStep QuadrelHandshake::End(LinkEnd end) {
   phase_ = Phase::Ended;

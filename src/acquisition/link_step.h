@@ -46,6 +46,13 @@ struct LinkStep {
   LinkEnd end = LinkEnd::Running;
 };
 
+// A step that only waits: the engine's timer stays set for `deadline`.
+inline LinkStep WaitUntil(double deadline) {
+  LinkStep step;
+  step.wakeAt = deadline;
+  return step;
+}
+
 // One engine at a time runs over a port. After every call the driver acts
 // on the returned step; a step that neither asks, waits nor ends waits for
 // bytes only.

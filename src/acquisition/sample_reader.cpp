@@ -31,11 +31,7 @@ LinkStep SampleReader::Request(double now) {
   return step;
 }
 
-LinkStep SampleReader::Wait() const {
-  LinkStep step;
-  step.wakeAt = deadline_;
-  return step;
-}
+LinkStep SampleReader::Wait() const { return WaitUntil(deadline_); }
 
 LinkStep SampleReader::OnBytes(std::string_view bytes, double now) {
   if (phase_ != Phase::Requesting && phase_ != Phase::CamProSecond) return {};

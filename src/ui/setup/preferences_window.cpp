@@ -1,5 +1,7 @@
 #include "ui/setup/preferences_window.h"
 
+#include "shell/preferences_flow.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -12,9 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "analysis/make_output.h"
 #include "forms/input_screen.h"
-#include "model/test_facts.h"
+#include "shell/preferences_flow.h"
 #include "ui/qt_text.h"
 
 namespace lobrix::ui {
@@ -217,22 +218,16 @@ void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void PreferencesWindow::RestartTips() {
-  ctx_.run.config.tipFlags.fill(0);
-  ctx_.dialogs.Message(kTipsRestartedMessage);
-}
+void PreferencesWindow::RestartTips() { RestartHelpTips(ctx_); }
 
 void PreferencesWindow::Ok() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   Collect();
-  PreferencesOkResult r = PreferencesOk(ctx_.prefs, edited_, liftsBeforeSwitch_, ctx_.folder, ctx_.test, ctx_.dialogs);
+  PreferencesOkResult r = ApplyPreferences(ctx_, edited_, liftsBeforeSwitch_);
   if (!r.close) {
     Fill();
     return;
   }
-  ctx_.run.historySize = ctx_.prefs.HistorySize();
-  if (r.unitChanged && IsElectronicsTest(ctx_.test)) SummarizeAllLobes(ctx_);
-  if (!r.writeError.empty()) ctx_.dialogs.Message("The preferences could not be saved: " + r.writeError);
   accept();
 }
 

@@ -2,19 +2,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <sstream>
-#include <thread>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "analysis/make_output.h"
-#include "model/test_facts.h"
 #include "app/cli/cli.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "files/test_file.h"
+#include "model/test_facts.h"
 #include "model/wheel_reading.h"
 #include "setup/preferences.h"
 #include "shell/app_context.h"
@@ -177,16 +177,26 @@ int Summary(const ProgramFolder& folder, const std::vector<std::string>& args, s
 }
 
 // A --choice of the report: its menu entry index, a whole number within the
-// entries the menu offers.
+// entries the menu offers, and where it goes.
 struct ChoiceItem {
   const char* key;
   int maxIndex;
+  void (*set)(OutputChoices& ch, bool& camCard, int v);
 };
 constexpr ChoiceItem kChoices[] = {
-    {"lift", 1},       {"velocity", 1},           {"acceleration", 1},          {"jerk", 1},
-    {"trueUnits", 1},  {"rowStep", 5},            {"degreeLabels", 1},          {"smoothing", 1},
-    {"derivativeSmoothing", 10},                  {"camFileNotSmoothed", 1},    {"writingCamFile", 1},
-    {"comparison", 1}, {"camCard", 1},
+    {"lift", 1, [](OutputChoices& ch, bool&, int v) { ch.reportInclude[0] = v; }},
+    {"velocity", 1, [](OutputChoices& ch, bool&, int v) { ch.reportInclude[1] = v; }},
+    {"acceleration", 1, [](OutputChoices& ch, bool&, int v) { ch.reportInclude[2] = v; }},
+    {"jerk", 1, [](OutputChoices& ch, bool&, int v) { ch.reportInclude[3] = v; }},
+    {"trueUnits", 1, [](OutputChoices& ch, bool&, int v) { ch.reportTrueUnits = v; }},
+    {"rowStep", 5, [](OutputChoices& ch, bool&, int v) { ch.reportRowStep = v; }},
+    {"degreeLabels", 1, [](OutputChoices& ch, bool&, int v) { ch.reportDegreeLabels = v; }},
+    {"smoothing", 1, [](OutputChoices& ch, bool&, int v) { ch.reportSmoothing = v; }},
+    {"derivativeSmoothing", 10, [](OutputChoices& ch, bool&, int v) { ch.reportDerivativeSmoothing = v; }},
+    {"camFileNotSmoothed", 1, [](OutputChoices& ch, bool&, int v) { ch.camFileNotSmoothed = v; }},
+    {"writingCamFile", 1, [](OutputChoices& ch, bool&, int v) { ch.writingCamFile = v != 0; }},
+    {"comparison", 1, [](OutputChoices& ch, bool&, int v) { ch.comparisonOn = v != 0; }},
+    {"camCard", 1, [](OutputChoices&, bool& camCard, int v) { camCard = v != 0; }},
 };
 
 // Empty when the choice was set, else the message.
@@ -200,20 +210,7 @@ std::string SetChoice(OutputChoices& ch, bool& camCard, const std::string& key, 
   const bool whole = StartsWithNumber(text) && ShortNumber(number) == text && number == std::floor(number);
   if (!whole || number < 0 || number > item->maxIndex)
     return "choice \"" + key + "=" + value + "\" must be a whole number from 0 to " + std::to_string(item->maxIndex);
-  const int v = static_cast<int>(number);
-  if (key == "lift") ch.reportInclude[0] = v;
-  else if (key == "velocity") ch.reportInclude[1] = v;
-  else if (key == "acceleration") ch.reportInclude[2] = v;
-  else if (key == "jerk") ch.reportInclude[3] = v;
-  else if (key == "trueUnits") ch.reportTrueUnits = v;
-  else if (key == "rowStep") ch.reportRowStep = v;
-  else if (key == "degreeLabels") ch.reportDegreeLabels = v;
-  else if (key == "smoothing") ch.reportSmoothing = v;
-  else if (key == "derivativeSmoothing") ch.reportDerivativeSmoothing = v;
-  else if (key == "camFileNotSmoothed") ch.camFileNotSmoothed = v;
-  else if (key == "writingCamFile") ch.writingCamFile = v != 0;
-  else if (key == "comparison") ch.comparisonOn = v != 0;
-  else if (key == "camCard") camCard = v != 0;
+  item->set(ch, camCard, static_cast<int>(number));
   return {};
 }
 

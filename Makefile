@@ -5,7 +5,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	clang libclang-rt-14-dev locales \
-	xvfb xauth xdotool imagemagick poppler-utils socat openbox
+	xvfb xauth xdotool imagemagick poppler-utils socat openbox ccache
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)

@@ -15,8 +15,13 @@ TEST(CamNumbers, IncrementKeepsWidthCarriesAndAppendsWhenNoDigits) {
     size_t trailingDigits;
   };
   const Case cases[] = {
-      {"AB0099", "AB0100", 4}, {"AB99", "AB100", 2}, {"ABC", "ABC1", 0},  {"", "1", 0},
-      {"X9", "X10", 1},        {"0009", "0010", 4},  {"A1B2", "A1B3", 1},
+      {"AB0099", "AB0100", 4},
+      {"AB99", "AB100", 2},
+      {"ABC", "ABC1", 0},
+      {"", "1", 0},
+      {"X9", "X10", 1},
+      {"0009", "0010", 4},
+      {"A1B2", "A1B3", 1},
       // 29 letters and "99" would make 32 characters: the text before the
       // digits gives up its last character.
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZABC99", "ABCDEFGHIJKLMNOPQRSTUVWXYZAB100", 2},

@@ -16,6 +16,8 @@
 
 #include "forms/input_screen.h"
 #include "shell/preferences_flow.h"
+#include "ui/forms/field_keys.h"
+#include "ui/help/help_window.h"
 #include "ui/qt_text.h"
 
 namespace lobrix::ui {
@@ -137,10 +139,12 @@ void PreferencesWindow::Build() {
   };
   connect(button("OK", "cmdOk"), &QPushButton::clicked, this, &PreferencesWindow::Ok);
   connect(button("Cancel", "cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
-  button("Help", "cmdHelp")->setEnabled(false);
+  connect(button("Help", "cmdHelp"), &QPushButton::clicked, this,
+          [this] { ShowHelp(ctx_.folder, kPreferencesHelpTopic); });
   connect(button("Restart Showing Help Tips", "cmdRestartTips"), &QPushButton::clicked, this,
           &PreferencesWindow::RestartTips);
   top->addLayout(buttons);
+  new FieldKeys(FieldKeys::FieldsInTabOrder(this), this);
 }
 
 void PreferencesWindow::Fill() {

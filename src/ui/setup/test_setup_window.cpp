@@ -13,6 +13,8 @@
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
 #include "ui/forms/input_screen_widgets.h"
+#include "ui/help/help_window.h"
+#include "ui/printing/window_image.h"
 #include "ui/qt_text.h"
 
 namespace lobrix::ui {
@@ -43,9 +45,9 @@ void TestSetupWindow::Build() {
   auto* top = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
   menu->addAction("Back (ok)", this, &TestSetupWindow::BackOk);
-  menu->addAction("Print")->setEnabled(false);
-  menu->addAction("Windows Printer Setup")->setEnabled(false);
-  menu->addAction("Help")->setEnabled(false);
+  menu->addAction("Print", this, [this] { PrintWindowImage(this); });
+  menu->addAction("Windows Printer Setup", this, [this] { RunPrinterSetup(this, ctx_.run.config.pageOrientation); });
+  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kTestSetupInputScreen); });
   menu->addAction("Refresh", this, &TestSetupWindow::Refresh);
   top->setMenuBar(menu);
 

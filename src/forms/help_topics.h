@@ -1,0 +1,38 @@
+// The paged help: a topic number chooses the page files ("TEXT/<base><page>.txt")
+// and how many pages the topic has.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/program_folder.h"
+#include "forms/install_data.h"
+
+namespace lobrix {
+
+// Input screens that share the setup-screen help topic (570).
+inline constexpr int kWheelInputScreen = 1;
+inline constexpr int kTestSetupInputScreen = 3;
+inline constexpr int kTesterSpecsInputScreen = 5;
+
+inline constexpr int kSetupScreensHelpTopic = 570;
+inline constexpr int kPreferencesHelpTopic = 568;
+inline constexpr int kMainScreenHelpTopic = 1000;
+
+struct HelpTopicPages {
+  std::string base;  // "helpm", "helpi3-"
+  int lastPage = 0;  // index of the last page
+};
+
+// The page files of `topic`; nullopt for a topic outside the table. Topic 570
+// depends on the input screen last activated.
+std::optional<HelpTopicPages> LookUpHelpTopic(int topic, int inputScreen);
+
+// "helpm2.txt"
+std::string HelpPageFile(const HelpTopicPages& pages, int page);
+
+// One page of help as the window shows it: a missing file gives an empty
+// caption and text.
+HelpText ReadHelpPage(const ProgramFolder& folder, const HelpTopicPages& pages, int page);
+
+}  // namespace lobrix

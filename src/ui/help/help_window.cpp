@@ -1,0 +1,117 @@
+#include "ui/help/help_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/qt_text.h"
+
+namespace lobrix::ui {
+
+namespace {
+
+constexpr int kTopicWithManualPage = 580;
+
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmHelp");
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  text_ = new QLabel(this);
+  text_->setObjectName("helpText");
+  text_->setWordWrap(true);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text_->setMinimumWidth(420);
+  // Long pages scroll instead of pushing the buttons off a small screen.
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(text_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(scroll, 1);
+
+  auto* buttons = new QHBoxLayout;
+  previous_ = new QPushButton("&Last (previous) Screen", this);
+  auto* cancel = new QPushButton("Cancel", this);
+  next_ = new QPushButton("&Next Screen", this);
+  buttons->addWidget(previous_);
+  buttons->addWidget(cancel);
+  buttons->addWidget(next_);
+  layout->addLayout(buttons);
+  connect(previous_, &QPushButton::clicked, this, &HelpWindow::ShowPrevious);
+  connect(next_, &QPushButton::clicked, this, &HelpWindow::ShowNext);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+  resize(560, 420);
+}
+
+bool HelpWindow::Open(const ProgramFolder& folder, int topic, int inputScreen, const std::string& manualPage) {
+  auto pages = LookUpHelpTopic(topic, inputScreen);
+  if (!pages) return false;
+  folder_ = folder;
+  pages_ = *pages;
+  topic_ = topic;
+  manualPage_ = manualPage;
+  page_ = 0;
+  ShowPage();
+  return true;
+}
+
+void HelpWindow::ShowPrevious() {
+  if (page_ <= 0) return;
+  --page_;
+  ShowPage();
+}
+
+void HelpWindow::ShowNext() {
+  if (page_ >= pages_.lastPage) return;
+  ++page_;
+  ShowPage();
+}
+
+void HelpWindow::ShowPage() {
+  const HelpText page = ReadHelpPage(folder_, pages_, page_);
+  std::string caption = page.title;
+  if (topic_ == kTopicWithManualPage && !manualPage_.empty()) caption += " (p " + manualPage_ + " )";
+  setWindowTitle(Q(caption));
+  text_->setText(Q(page.text));
+  previous_->setEnabled(page_ > 0);
+  next_->setEnabled(page_ != pages_.lastPage);
+  (next_->isEnabled() ? next_ : previous_)->setDefault(true);
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+  // Help goes away when the user turns back to the screen it explains.
+  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
+      QApplication::activeWindow() != nullptr) {
+    close();
+  }
+  QDialog::changeEvent(event);
+}
+
+HelpWindow* ShowHelp(const ProgramFolder& folder, int topic, int inputScreen, const std::string& manualPage) {
+  static QPointer<HelpWindow> window;
+  if (!LookUpHelpTopic(topic, inputScreen)) return nullptr;
+  QWidget* owner = QApplication::activeWindow();
+  if (owner == window) owner = window->parentWidget();
+  if (!window) {
+    window = new HelpWindow(owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+  } else if (window->parentWidget() != owner) {
+    // A modal screen blocks every window but its own children: the help
+    // follows the screen that asks for it.
+    window->setParent(owner, window->windowFlags());
+  }
+  window->Open(folder, topic, inputScreen, manualPage);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+}  // namespace lobrix::ui

@@ -27,8 +27,10 @@ void ConvertSpec(CamTest& test, int menu, int item, double factor, const char* p
 void ConvertTestUnits(CamTest& test, bool toMetric) {
   const double factor = toMetric ? kInchToMm : kMmToInch;
   const bool electronics = IsElectronicsTest(test);
+  // Hand readings keep the resolution they were taken at (.0001 in is about
+  // .003 mm), so switching the unit and back gives the same readings.
   const char* liftPattern =
-      toMetric ? (electronics ? "####.000" : "####.0#") : (electronics ? "####.000000" : "####.000");
+      toMetric ? (electronics ? "####.000" : "####.0##") : (electronics ? "####.000000" : "####.000#");
   for (auto& lobe : test.lobes) {
     ConvertPoints(lobe.points, factor, liftPattern);
     ConvertPoints(lobe.measured, factor, liftPattern);

@@ -432,7 +432,7 @@ TEST(TestFile, OpeningConvertsToThePreferencesUnit) {
                                      "program is set to Millimeters lift measurements in the Preferences menu.  All "
                                      "the Lifts in this file will be converted to Millimeters."});
   EXPECT_EQ(c.ctx.test.lobes[0].Point(2).lift, "11.43");
-  EXPECT_EQ(c.ctx.test.lobes[0].Point(1).lift, ".03");
+  EXPECT_EQ(c.ctx.test.lobes[0].Point(1).lift, ".025");
 
   // The same file with the Preferences in inches is left alone.
   Ctx d;

@@ -46,6 +46,20 @@ TEST(ConvertTestUnits, LiftsSpecsAndFollowerLengths) {
   EXPECT_EQ(t.Spec(10, 0), "1.50");
 }
 
+TEST(ConvertTestUnits, HandReadingsComeBackUnchangedFromMillimetres) {
+  CamTest t;
+  t.SetSpec(3, 0, "0");
+  const char* readings[] = {".0000", ".0002", ".0113", ".0576", ".3021"};
+  const char* metric[] = {".0", ".005", ".287", "1.463", "7.673"};
+  t.lobes[0].SetPointCount(5);
+  for (int i = 0; i < 5; ++i) t.lobes[0].Point(i + 1) = {std::to_string(300 + 4 * i), readings[i]};
+  ConvertTestUnits(t, true);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t.lobes[0].Point(i + 1).lift, metric[i]) << readings[i];
+  ConvertTestUnits(t, false);
+  const char* back[] = {".000", ".0002", ".0113", ".0576", ".3021"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t.lobes[0].Point(i + 1).lift, back[i]) << readings[i];
+}
+
 TEST(ConvertTestUnits, ElectronicsFormats) {
   CamTest t;
   t.SetSpec(3, 0, "14");

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "base/text.h"
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
+#include "ui/forms/field_keys.h"
 #include "ui/forms/input_screen_widgets.h"
 #include "ui/help/help_window.h"
 #include "ui/printing/window_image.h"
@@ -44,11 +46,11 @@ TestSetupWindow::~TestSetupWindow() = default;
 void TestSetupWindow::Build() {
   auto* top = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
-  menu->addAction("Back (ok)", this, &TestSetupWindow::BackOk);
-  menu->addAction("Print", this, [this] { PrintWindowImage(this); });
-  menu->addAction("Windows Printer Setup", this, [this] { RunPrinterSetup(this, ctx_.run.config.pageOrientation); });
-  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kTestSetupInputScreen); });
-  menu->addAction("Refresh", this, &TestSetupWindow::Refresh);
+  menu->addAction("&Back (ok)", this, &TestSetupWindow::BackOk);
+  menu->addAction("&Print", this, [this] { PrintWindowImage(this); });
+  menu->addAction("&Windows Printer Setup", this, [this] { RunPrinterSetup(this, ctx_.run.config.pageOrientation); });
+  menu->addAction("&Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kTestSetupInputScreen); });
+  menu->addAction("&Refresh", this, &TestSetupWindow::Refresh);
   top->setMenuBar(menu);
 
   helpLine_ = new QLabel(this);
@@ -60,10 +62,14 @@ void TestSetupWindow::Build() {
   controls_->allowChoice = [this](int control, int from, int to) { return AllowChoice(control, from, to); };
   controls_->changed = [this](int control) { Changed(control); };
 
+  // The keys walk the fields as the eye reads them, not in item order.
+  std::vector<QWidget*> fields;
+  std::vector<QWidget*> groupButtons;
   auto row = [&](QGridLayout* grid, int item, int r, int column) {
     int i = screen_.IndexOf({kDataType.menu, item});
     grid->addWidget(controls_->Caption(i), r, column);
     grid->addWidget(controls_->Editor(i), r, column + 1);
+    fields.push_back(controls_->Editor(i));
   };
   auto* general = new QGroupBox("Test", this);
   auto* generalGrid = new QGridLayout(general);
@@ -79,7 +85,14 @@ void TestSetupWindow::Build() {
     row(specsGrid, item, r, 0);
     row(specsGrid, item + 10, r++, 2);
   }
-  row(specsGrid, kAdvance.item, r, 0);
+  {
+    // The advance is a text ("4 Advance", "0 Straight Up"): it takes the
+    // width of the three columns beside its caption.
+    int i = screen_.IndexOf(kAdvance);
+    specsGrid->addWidget(controls_->Caption(i), r, 0);
+    specsGrid->addWidget(controls_->Editor(i), r, 1, 1, 3);
+    fields.push_back(controls_->Editor(i));
+  }
 
   electronic_ = new QGroupBox("Electronic Measurement Settings", this);
   electronic_->setObjectName("electronicSettings");
@@ -89,11 +102,13 @@ void TestSetupWindow::Build() {
   int cyl = screen_.IndexOf(kCylindersToTest);
   eGrid->addWidget(controls_->Caption(cyl), r, 0);
   eGrid->addWidget(controls_->Editor(cyl), r++, 1);
+  fields.push_back(controls_->Editor(cyl));
   auto* buttons = new QHBoxLayout;
   for (const char* caption : {kBoreDetailsCaption, kLayoutDetailsCaption, kFollowerDetailsCaption}) {
     // The detail screens come with the calculation menus.
     auto* b = new QPushButton(caption, electronic_);
     b->setEnabled(false);
+    groupButtons.push_back(b);
     buttons->addWidget(b);
   }
   eGrid->addLayout(buttons, r++, 0, 1, 2);
@@ -103,6 +118,7 @@ void TestSetupWindow::Build() {
     b->setObjectName(QString("cmd") + caption);
     connect(b, &QPushButton::clicked, this, slot);
     layoutButtons->addWidget(b);
+    groupButtons.push_back(b);
   };
   addButton("Save", &TestSetupWindow::SaveLayout);
   addButton("Open", &TestSetupWindow::OpenLayout);
@@ -130,6 +146,20 @@ void TestSetupWindow::Build() {
   columns->addWidget(specs, 0, Qt::AlignTop);
   top->addLayout(columns);
   top->addWidget(helpLine_);
+
+  // General items first, then the electronic settings below them, then the
+  // lobe specs on the right.
+  std::vector<QWidget*> order(fields.begin(), fields.begin() + std::size(kGeneralItems));
+  const auto electronicFirst = fields.end() - (kCamDesign.item - kTdcMethod.item + 2);
+  order.insert(order.end(), electronicFirst, fields.end());
+  order.insert(order.end(), fields.begin() + std::size(kGeneralItems), electronicFirst);
+  new FieldKeys(order, this);
+  // Tab also stops at the buttons of the electronic settings.
+  const auto afterElectronic = static_cast<long>(std::size(kGeneralItems)) + (fields.end() - electronicFirst);
+  order.insert(order.begin() + afterElectronic, groupButtons.begin(), groupButtons.end());
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  for (QLineEdit* box : specs->findChildren<QLineEdit*>())
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance("00.00000"));
 }
 
 std::string TestSetupWindow::ListEntry(int control, int index) const {

@@ -131,8 +131,8 @@ TEST_F(RecordCli, SymmetricLobeFromTheSimulatorIsStoredAndSummarised) {
     ADD_FAILURE() << "no column " << name << " in " << rows[0];
     return 0.0;
   };
-  EXPECT_NEAR(column("C/L"), 106, 0.5) << sum.out;
-  EXPECT_NEAR(column("Lift"), 0.400, 0.0005) << sum.out;
+  EXPECT_NEAR(column("Center Line"), 106, 0.5) << sum.out;
+  EXPECT_NEAR(column("Lobe Lift"), 0.400, 0.0005) << sum.out;
 
   auto spring = ReadFileBytes(home.Path("prog/springdata.txt"));
   ASSERT_TRUE(spring);

@@ -148,33 +148,33 @@ TEST_F(Recording, RefusedRunsLeaveTheLobeAsItWas) {
   struct Case {
     const char* label;
     Turning turning;
-    std::function<void(Recording&)> script;
+    std::function<void(ScriptedDialogs&)> script;
     std::string lastText;
   } cases[] = {
       {"never 400 degrees from its start",
        {.start = 20, .step = 0.05, .samples = 6000},
-       [](Recording&) {},
+       [](ScriptedDialogs&) {},
        "Not enough data recorded"},
       {"second sample already on the ramp, not kept",
        {.start = 111, .step = 0.5},
-       [](Recording& r) { r.dialogs.ExpectQuestion("not started well centered on base circle", Answer::No); },
+       [](ScriptedDialogs& d) { d.ExpectQuestion("not started well centered on base circle", Answer::No); },
        "This measurement was not started well centered on base circle (or the current Linear Encoder Option of "
        "RETRACTION for tappet LIFT is wrong) and may result in poor accuracy.\r\n\r\nWe strongly suggest you do not "
        "keep these measurements.\r\n\r\nDo you want to keep this measurement anyway?"},
       {"coarse steps, not kept",
        {.start = 20, .step = 2.5, .samples = 400},
-       [](Recording& r) { r.dialogs.ExpectQuestion("has some gaps", Answer::No); },
+       [](ScriptedDialogs& d) { d.ExpectQuestion("has some gaps", Answer::No); },
        "When on the cam lobe, this measurement was done quite quickly and has some gaps in the measurements.  For "
        "quick checking, these gaps are typically not critical.  For detailed analysis, you may want to run this "
        "cycle again and more slowly on the lobe itself.  (Note: This message can be turned Off in the Preferences "
        "section.)\r\n\r\nDo you want to keep this measurement anyway?"},
       {"coarse steps backward, not kept",
        {.start = 400, .step = -2.5, .samples = 400},
-       [](Recording& r) { r.dialogs.ExpectQuestion("has some gaps", Answer::No); },
+       [](ScriptedDialogs& d) { d.ExpectQuestion("has some gaps", Answer::No); },
        ""},
       {"no lobe under the sensor",
        {.start = 20, .step = 0.5, .lift = [](double) { return 0.002; }},
-       [](Recording&) {},
+       [](ScriptedDialogs&) {},
        "Less than 0.01 lift recorded.  This data is not usable and you must measure this lobe again."},
   };
   for (const auto& c : cases) {
@@ -182,11 +182,13 @@ TEST_F(Recording, RefusedRunsLeaveTheLobeAsItWas) {
     SetUp();
     LobeData before = test.Current();
     std::string index = test.Spec(kEncoderIndex);
-    c.script(*this);
+    c.script(dialogs);
     EXPECT_EQ(Record(c.turning), RunOutcome::NotStored);
     EXPECT_TRUE(dialogs.AllAnswered());
     ASSERT_FALSE(dialogs.Transcript().empty());
-    if (!c.lastText.empty()) EXPECT_EQ(dialogs.Transcript().back().text, c.lastText);
+    if (!c.lastText.empty()) {
+      EXPECT_EQ(dialogs.Transcript().back().text, c.lastText);
+    }
     EXPECT_EQ(test.Current(), before);
     EXPECT_EQ(test.Spec(kEncoderIndex), index);
   }
@@ -261,7 +263,7 @@ TEST(CylinderComparison, ListsWhatIsFurtherThanTheLimit) {
   auto items = DifferingItems(mine, ref, *limit);
   EXPECT_EQ(items, (std::vector<std::string>{"Lobe Lift", "Center Line"}));
   EXPECT_EQ(DifferenceQuestion(items, *limit),
-            "Lobe Lift, Center Line are more than  10.0% different ( 20.0% different for accels) than these "
+            "Lobe Lift, Center Line are more than 10.0% different (20.0% different for accels) than these "
             "measurements from #1 cylinder and could be indicating a problem with these latest measurements or those "
             "from #1 Cylinder.\r\n\r\nNote:  This check can be changed or eliminated in the Preference menu under '% "
             "Dif. from #1 Cyl to Flag'.\r\n\r\nDo you want to redo measuring this lobe?");

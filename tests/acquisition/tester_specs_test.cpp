@@ -13,6 +13,7 @@ class TesterSpecs : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < kTesterSpecCount; ++i) test.SetSpec(kTesterSpecMenu, i, "t" + std::to_string(i));
+    test.SetSpec(kLiftPulsesPerMm, "1000");
     test.SetSpec(kBoxType, "0");
     test.SetSpec(kComPort, "0");
   }
@@ -82,7 +83,7 @@ TEST_F(TesterSpecs, ClosingStoresAsksAndWritesAsTheChangesDeserve) {
     dialogs.ExpectQuestion("Do you want to keep these change(s)?", Answer::Yes);
     form.Close();
     EXPECT_EQ(test.Spec(kComPort), "4");
-    EXPECT_EQ(MasterFile(), "t0\r\nt1\r\nt2\r\nt3\r\nt4\r\nt5\r\n4\r\n1\r\nt8\r\nt9\r\n");
+    EXPECT_EQ(MasterFile(), "t0\r\n1000\r\nt2\r\nt3\r\nt4\r\nt5\r\n4\r\n1\r\nt8\r\nt9\r\n");
     EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"Master Encoder Specs have been updated and saved."}));
   }
 }
@@ -97,7 +98,7 @@ TEST_F(TesterSpecs, FailedWriteIsReportedInsteadOfTheSuccess) {
 }
 
 TEST_F(TesterSpecs, NewTestModeEditsTheMasterValues) {
-  master = {"m0", "m1", "m2", "m3", "m4", "m5", "2", "0", "m8", "m9"};
+  master = {"m0", "1000", "m2", "m3", "m4", "m5", "2", "0", "m8", "m9"};
   TesterSpecsForm form = Form(TesterMode::NewTest);
   EXPECT_EQ(form.Value(0), "m0");
   form.Edit(kTesterDescription.item, "bench two");
@@ -105,7 +106,7 @@ TEST_F(TesterSpecs, NewTestModeEditsTheMasterValues) {
   form.Close();
   EXPECT_EQ(master[5], "bench two");
   EXPECT_EQ(test.Spec(kTesterDescription), "t5");
-  EXPECT_EQ(MasterFile(), "m0\r\nm1\r\nm2\r\nm3\r\nm4\r\nbench two\r\n2\r\n0\r\nm8\r\nm9\r\n");
+  EXPECT_EQ(MasterFile(), "m0\r\n1000\r\nm2\r\nm3\r\nm4\r\nbench two\r\n2\r\n0\r\nm8\r\nm9\r\n");
   TesterValues reread{};
   EXPECT_TRUE(ReadMasterSpecs(folder, reread));
   EXPECT_EQ(reread, master);

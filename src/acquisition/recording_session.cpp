@@ -98,7 +98,7 @@ void RecordingSession::SetEncoderMount(EncoderMount m) {
 // ---- Samples -------------------------------------------------------------------
 
 bool RecordingSession::OnSample(const LinkSample& sample, double now) {
-  if (finishDue_) return true;
+  if (finishDue_ || sensorDue_) return true;
   double sign = RotationNegated(ctx_.test) ? -1 : 1;
   rawRotation_ = sign * sample.degrees;
   rotation_ = ctx_.memory.rotationOffset + rawRotation_;
@@ -127,6 +127,7 @@ bool RecordingSession::OnSample(const LinkSample& sample, double now) {
     TakeStop(rawRotation_);
   }
 
+  if (sensorRun_) return SensorSample();
   if (!recording_) return false;
   run_.push_back({lift_, rotation_, now - runStart_, sample.raw.rawText});
   RunProgress p = EncoderMountOf(ctx_.test) == EncoderMount::OtherComponent
@@ -169,7 +170,7 @@ void RecordingSession::EndRun(RunProgress progress) {
 void RecordingSession::OnKey(RecordKey key, double now) {
   switch (key) {
     case RecordKey::Record:
-      if (!recording_ && !finishDue_) StartRun(now);
+      if (!Recording() && !FinishDue()) StartRun(now);
       break;
     case RecordKey::Stop:
       if (recording_) {
@@ -214,7 +215,11 @@ void RecordingSession::StartRun(double now) {
 }
 
 void RecordingSession::TdcKey() {
-  if (!ShowsTdcItem() || recording_) return;
+  if (!ShowsTdcItem() || recording_ || sensorRun_) return;
+  if (TdcMethodOf(ctx_.test) == TdcMethod::Sensor && tdc_ != TdcState::Found) {
+    SensorKey();
+    return;
+  }
   switch (tdc_) {
     case TdcState::Idle:
       ctx_.dialogs.Message(
@@ -260,6 +265,154 @@ void RecordingSession::TakeStop(double raw) {
   boxReset_ = false;
   tdc_ = TdcState::Found;
   ctx_.dialogs.Message("TDC measured successfully.");
+}
+
+// ---- TDC found by the sensor ------------------------------------------------------
+
+void RecordingSession::SensorKey() {
+  if (tdc_ == TdcState::Idle) {
+    ctx_.dialogs.Message(std::string("After you click on OK to clear this message:") + kBlankLine +
+                         "Rotate the crank to a point where the sensor first starts to measure piston or cam "
+                         "key/dowel pin motion, then press the <F5> Key.");
+    tdc_ = TdcState::WaitingFirst;
+    return;
+  }
+  if (tdc_ != TdcState::WaitingFirst) return;
+  sensor_ = SensorTrack{};
+  sensor_.startRotation = rotation_;
+  sensor_.startLift = sensor_.low = sensor_.high = lift_;
+  tdc_ = TdcState::Between;
+  ctx_.dialogs.Message(std::string("After you click on OK to clear this message:") + kBlankLine +
+                       "Rotate the crank to move the piston through TDC (or cam dowel pin through max lift) and back "
+                       "to the position approximately where you started now." +
+                       kBlankLine +
+                       "The program will Beep at you when you have rotated it enough, and show you that the Rotary "
+                       "Encoder has been correctly Indexed to TDC.");
+  run_.clear();
+  sensorRun_ = true;
+  bottomLine_ = "Recording Data   Rotate piston and/or cam through TDC until program beeps.";
+}
+
+// The run ends once the lift has come back past a level just beyond where
+// it started, on the far side of the top.
+bool RecordingSession::SensorSample() {
+  SensorTrack& t = sensor_;
+  if (!run_.empty() && run_.back().lift == lift_ && run_.back().rotation == rotation_) return false;
+  run_.push_back({lift_, rotation_, 0, {}});
+  t.low = std::min(t.low, lift_);
+  t.high = std::max(t.high, lift_);
+  const double u = ctx_.prefs.U();
+  if (!t.directionFixed) {
+    bool moved = std::abs(lift_ - t.startLift) > 0.01 || t.high - t.low > 0.01;
+    if (std::abs(rotation_ - t.startRotation) > 10 && moved) {
+      t.directionFixed = true;
+      t.up = t.high - t.startLift >= t.startLift - t.low;
+      t.returnLevel = t.startLift + (t.up ? 0.015 : -0.015) * u;
+      t.fixedAt = rotation_;
+    }
+  } else if (std::abs(rotation_ - t.fixedAt) > 6 && (t.up ? lift_ < t.returnLevel : lift_ > t.returnLevel)) {
+    sensorRun_ = false;
+    sensorDue_ = true;
+    return true;
+  }
+  if (static_cast<int>(run_.size()) >= kMaxRunSamples) {
+    sensorRun_ = false;
+    sensorDue_ = true;
+    return true;
+  }
+  return false;
+}
+
+void RecordingSession::FinishSensorRun() {
+  sensorDue_ = false;
+  bottomLine_ = kDisplayLine;
+  SampleRun run = std::move(run_);
+  run_.clear();
+  if (run.size() <= 5) {
+    ctx_.dialogs.Message(
+        "It appears that you turned the cam too quickly, as not enough readings were obtained for a quality TDC "
+        "determination.  Try again.");
+    tdc_ = TdcState::Idle;
+    return;
+  }
+  std::vector<double> x, y;
+  double lo = run.front().rotation, hi = lo;
+  for (const auto& s : run) {
+    x.push_back(s.rotation);
+    y.push_back(s.lift);
+    lo = std::min(lo, s.rotation);
+    hi = std::max(hi, s.rotation);
+  }
+  ParabolaFit fit = FitParabola(x, y);
+  const bool rose = run.back().rotation > run.front().rotation;
+  // A straight run has no top: its TDC lies outside what was recorded.
+  double t = fit.c == 0 ? hi + 1 : -fit.b / (2 * fit.c) + (rose ? -0.15 : 0.15);
+  const double u = ctx_.prefs.U();
+  if (fit.standardError > 0.004 * u || t < lo || t > hi) {
+    std::string reason = fit.standardError > 0.002 * u
+                             ? "std error = " + FormatPattern(fit.standardError, "##.00000") +
+                                   " where it was expected to be less than " + FormatPattern(0.002 * u, "###.00000")
+                             : "TDC location found was outside the range of data recorded";
+    Answer a = ctx_.dialogs.Question(
+        "The data does not look as smooth as expected for accurate TDC determination (" + reason +
+            ").  Possible problems include:" + kBlankLine +
+            "  Starting to record TDC data BEFORE the cam's dowel pin was starting to move the 'TDC Bridge'." +
+            kBlankLine + "  The 'TDC Bridge' is twisted or bent." + kBlankLine +
+            "  The 'TDC Bridge' is jumping or sticking on the dowel pin (movement is not smooth)." + kBlankLine +
+            "Do you want to run this TDC Check again?",
+        "Run TDC Check Again?", QuestionButtons::YesNo, Answer::Yes);
+    if (a == Answer::Yes) {
+      tdc_ = TdcState::Idle;
+      return;
+    }
+  }
+  double grow = Mod360(-t) + 3600;
+  ctx_.memory.rotationOffset += ctx_.test.SpecNumber(kRotationSense) == 1 ? -grow : grow;
+  ctx_.memory.tdcJustFound = true;
+  ctx_.test.SetSpec(kEncoderIndex, "0");
+  ctx_.test.MarkChanged();
+  boxReset_ = false;
+  tdc_ = TdcState::Found;
+  ctx_.memory.rotationOffset += DowelPinOffset();
+}
+
+// How far the measured top lies from TDC, as the user gives it.
+double RecordingSession::DowelPinOffset() {
+  const char* title = "Enter Degrees Offset from TDC";
+  Answer exact = ctx_.dialogs.Question(
+      std::string("TDC measured successfully.") + kBlankLine +
+          "Was the maximum measurement the exact TDC point (like when measuring piston movement)?" + kBlankLine +
+          "(Click on 'No' if you need to enter some degrees offset, like when you are measuring a dowel pin on a "
+          "cam.)",
+      "Maximum Measurement Occurs at TDC?", QuestionButtons::YesNo, Answer::Yes);
+  if (exact == Answer::Yes) return 0;
+  auto useZero = [&] {
+    return ctx_.dialogs.Question("Do you want to use '0' as the offset?", "Use 0 Offset?", QuestionButtons::YesNo,
+                                 Answer::Yes) == Answer::Yes;
+  };
+  double offset = 0;
+  for (;;) {
+    auto typed = ctx_.dialogs.Input("How many CAM degrees from TDC is the maximum measurement?", title, "");
+    if (!typed || Trim(*typed).empty()) {
+      if (useZero()) return 0;
+      continue;
+    }
+    offset = ParseLeadingNumber(*typed);
+    if (offset < 0 || offset > 359) {
+      ctx_.dialogs.Message("Enter a number from 0 - 359.  Try again.");
+      continue;
+    }
+    break;
+  }
+  for (;;) {
+    auto way = ctx_.dialogs.Input(
+        std::string("If this 'dowel pin' CW or CCW from TDC?") + kBlankLine + "Enter CW or CCW.", title, "CW");
+    if (!way || Trim(*way).empty()) {
+      if (useZero()) return 0;
+      continue;
+    }
+    return ToUpperAscii(Trim(*way)) == "CW" ? -offset : offset;
+  }
 }
 
 // ---- After a run -----------------------------------------------------------------

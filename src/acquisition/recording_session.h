@@ -59,9 +59,12 @@ class RecordingSession {
   void RezeroLift() { rezeroPending_ = true; }
   // Turns the run into the lobe, with every check and question.
   RunOutcome FinishRun(double now);
+  // A run through TDC with the sensor has ended: FinishSensorRun is due.
+  bool SensorFinishDue() const { return sensorDue_; }
+  void FinishSensorRun();
 
-  bool Recording() const { return recording_; }
-  bool FinishDue() const { return finishDue_; }
+  bool Recording() const { return recording_ || sensorRun_; }
+  bool FinishDue() const { return finishDue_ || sensorDue_; }
   LobeMove Move() const { return move_; }
   TdcState Tdc() const { return tdc_; }
   // Shown "Backward" since the last call.
@@ -120,6 +123,22 @@ class RecordingSession {
 
   TdcState tdc_ = TdcState::Idle;
   double firstStop_ = 0;
+
+  // The run through TDC of the sensor method.
+  struct SensorTrack {
+    double startRotation = 0, startLift = 0;
+    double low = 0, high = 0;
+    bool directionFixed = false;
+    bool up = true;
+    double returnLevel = 0;
+    double fixedAt = 0;
+  };
+  void SensorKey();
+  bool SensorSample();
+  double DowelPinOffset();
+  SensorTrack sensor_;
+  bool sensorRun_ = false;
+  bool sensorDue_ = false;
 };
 
 }  // namespace lobrix

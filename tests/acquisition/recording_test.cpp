@@ -248,6 +248,27 @@ TEST_F(Recording, PistonStopsSetTheIndex) {
   }
 }
 
+TEST_F(Recording, SensorRunThroughTdcIndexesTheEncoderAtTheTopOfTheFit) {
+  test.SetSpec(kTdcMethod, "5");
+  RecordingSession s({test, prefs, analysis, dialogs, folder, memory});
+  auto lift = [](double r) { return 0.5 - 0.0005 * (r - 40) * (r - 40); };
+  s.OnSample({{}, 10, lift(10)}, 0);
+  s.OnKey(RecordKey::SetTdc, 0);
+  EXPECT_EQ(s.TdcItem(), "Sensor Start (F5)");
+  s.OnKey(RecordKey::SetTdc, 0);
+  EXPECT_EQ(s.TdcItem(), "Rotate thru TDC");
+  bool ended = false;
+  for (double r = 10.2; r < 80 && !ended; r += 0.2) ended = s.OnSample({{}, r, lift(r)}, 1);
+  ASSERT_TRUE(ended);
+  dialogs.ExpectQuestion("Was the maximum measurement the exact TDC point", Answer::Yes);
+  s.FinishSensorRun();
+  EXPECT_TRUE(dialogs.AllAnswered());
+  EXPECT_EQ(s.Tdc(), TdcState::Found);
+  EXPECT_EQ(test.Spec(kEncoderIndex), "0");
+  // The top of the run (40, less the lag allowance of 0.15) now reads a multiple of 360.
+  EXPECT_NEAR(std::remainder(memory.rotationOffset + 39.85, 360.0), 0, 0.01);
+}
+
 TEST(CylinderComparison, ListsWhatIsFurtherThanTheLimit) {
   LobeSummary ref, mine;
   ref[LobeSummary::LobeLift] = ".400";

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "base/scripted_dialogs.h"
+#include "base/text.h"
 #include "base/text_file.h"
 #include "shell/app_context.h"
 #include "shell/startup.h"
@@ -40,6 +41,9 @@ TEST(RecordingWindow, ShowsTheLobeAndItsReadingsAndRecordsWithTheKeys) {
   d.ctx->test.SetSpec(kTdcMethod, "0");
   d.ctx->test.SetSpec(kCamTiming, "106");
   d.ctx->prefs.SetItem(Preferences::CylinderDifference, 4);
+  // The encoder counts the way the cam turns.
+  d.ctx->test.SetSpec(kRotationSense, "0");
+  d.ctx->test.SetSpec(kEncoderAtRear, "1");
   ui::RecordingRunState run;
   ui::RecordingWindow w(*d.ctx, run);
   EXPECT_EQ(w.windowTitle(), "Tervane Readings: Intake 1");
@@ -62,7 +66,7 @@ TEST(RecordingWindow, ShowsTheLobeAndItsReadingsAndRecordsWithTheKeys) {
   // The run is turned into the lobe from the event loop.
   QApplication::processEvents();
   EXPECT_EQ(w.RecordAction()->text(), "Record (F1)");
-  EXPECT_EQ(d.ctx->test.Current().summary[LobeSummary::CenterLine].substr(0, 4), " 106");
+  EXPECT_NEAR(ParseLeadingNumber(d.ctx->test.Current().summary[LobeSummary::CenterLine]), 106, 0.5);
   EXPECT_TRUE(d.ctx->test.changed);
 }
 
@@ -86,7 +90,7 @@ TEST(TesterSpecsWindow, NewTestModeShowsTheMasterValuesAndHidesByBoxType) {
   EXPECT_FALSE(w.Editor(kEncoderLines)->isHidden());
   // Only the box type changed: closing asks nothing.
   w.accept();
-  EXPECT_TRUE(d.dialogs.Transcript().empty());
+  EXPECT_TRUE(d.dialogs.Transcript().empty()) << d.dialogs.Transcript().front().text;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "acquisition/link_settings.h"
 #include "acquisition/sample_stream.h"
+#include "base/text.h"
 #include "ui/acquisition/link_driver.h"
 #include "ui/acquisition/qt_serial_port.h"
 
@@ -243,7 +244,10 @@ void RecordingWindow::Key(RecordKey key) {
 }
 
 void RecordingWindow::Finish() {
-  session_.FinishRun(ctx_.clock.MonotonicSeconds());
+  if (session_.SensorFinishDue())
+    session_.FinishSensorRun();
+  else
+    session_.FinishRun(ctx_.clock.MonotonicSeconds());
   finishing_ = false;
   Bind();
   if (session_.Move() != LobeMove::None) accept();

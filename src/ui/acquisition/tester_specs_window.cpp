@@ -19,6 +19,7 @@
 #include "acquisition/link_runner.h"
 #include "acquisition/link_settings.h"
 #include "base/serial_port_posix.h"
+#include "base/text.h"
 
 namespace lobrix::ui {
 namespace {
@@ -26,13 +27,24 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<ScreenControl> TesterControls() {
-  return {
-      {kLiftPulsesPerMm, ControlKind::Typed},
-      {kEncoderLines, ControlKind::Typed},
-      {kTesterDescription, ControlKind::FreeText},
-      {kComPort, ControlKind::List},
-      {kBoxType, ControlKind::List},
+  std::vector<ScreenControl> controls;
+  auto add = [&](SpecId spec, ControlKind kind) {
+    ScreenControl c;
+    c.spec = spec;
+    c.kind = kind;
+    controls.push_back(c);
   };
+  // Items 0, 2 and 4 are carried but never shown; the definition file
+  // still holds a block for each.
+  add({kTesterSpecMenu, 0}, ControlKind::FreeText);
+  add(kLiftPulsesPerMm, ControlKind::Typed);
+  add({kTesterSpecMenu, 2}, ControlKind::FreeText);
+  add(kEncoderLines, ControlKind::Typed);
+  add({kTesterSpecMenu, 4}, ControlKind::FreeText);
+  add(kTesterDescription, ControlKind::FreeText);
+  add(kComPort, ControlKind::List);
+  add(kBoxType, ControlKind::List);
+  return controls;
 }
 
 }  // namespace
@@ -106,14 +118,15 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
   allowance_ = new QPushButton(this);
   connect(allowance_, &QPushButton::clicked, this, [this] {
     form_->ToggleAllowance();
-    ctx_.run.config.liftCalAllowance = allowanceValue_ == LiftCalAllowance::On ? "1" : "0";
+    static const std::string kOn = "1", kOff = "0";
+    ctx_.run.config.liftCalAllowance.assign(allowanceValue_ == LiftCalAllowance::On ? kOn : kOff);
     Bind();
   });
   buttons->addWidget(allowance_);
   auto* find = new QPushButton("Find", this);
   connect(find, &QPushButton::clicked, this, &TesterSpecsWindow::Find);
   buttons->addWidget(find);
-  if (screen_.Count() > 0) help_->setText(Q(screen_.HelpLine(0)));
+  help_->setText(Q(screen_.HelpLine(screen_.IndexOf(kLiftPulsesPerMm))));
   Bind();
 }
 
@@ -135,7 +148,7 @@ void TesterSpecsWindow::Bind() {
       line->setText(Q(value));
     bool shown = c.spec == kLiftPulsesPerMm ? form_->LiftPulsesShown()
                  : c.spec == kEncoderLines  ? form_->EncoderPulsesShown()
-                                            : true;
+                                            : c.spec.item >= kTesterDescription.item;
     editors_[static_cast<size_t>(i)]->setVisible(shown);
     captions_[static_cast<size_t>(i)]->setVisible(shown);
   }

@@ -29,9 +29,9 @@
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
 #include "ui/flow_layout.h"
-#include "ui/main_screen_widgets.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
+#include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
 namespace lobrix::ui {

@@ -49,9 +49,13 @@ inline constexpr SpecId kTdcExtra{3, 37};   // a further value of the electronic
 inline constexpr SpecId kCamDesign{3, 38};
 inline constexpr SpecId kUnitMarker{3, 39};  // "1" inches, "5001" millimetres
 
+// Menu 4.
+inline constexpr SpecId kRecordedPoints{4, 0};  // point count of the lobe recorded last
+
 // Menu 5: electronics link and recording.
 inline constexpr SpecId kLiftPulsesPerMm{5, 1};  // linear sensor pulses per mm; blank or 0: 1000
 inline constexpr SpecId kEncoderLines{5, 3};     // rotary pulses per turn; 0 or less: 2500
+inline constexpr SpecId kTesterDescription{5, 5};  // free text, at most 60 characters
 inline constexpr SpecId kComPort{5, 6};          // list: port number - 1
 inline constexpr SpecId kBoxType{5, 7};          // list: see BoxType
 
@@ -75,6 +79,7 @@ inline constexpr SpecId kOffSpacing{8, 5};   // 1: some cylinders fire off the e
 inline constexpr SpecId kOffSpacingCylinders{8, 6};
 inline constexpr SpecId kOffSpacingAngle{8, 7};
 inline constexpr SpecId kLayoutText{8, 8};      // "F-J-I1-E1-J-..." along the shaft
+inline constexpr SpecId kRotationSense{8, 9};   // with (8, 10): which way the encoder counts
 inline constexpr SpecId kEncoderAtRear{8, 10};  // 1: the encoder is at the rear end
 
 // Menu 9: cam layout details.

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/acquisition/recording_window.h"
+#include "ui/acquisition/tester_specs_window.h"
 #include "ui/flow_layout.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
@@ -124,6 +126,25 @@ void MainWindow::BuildMenus() {
   connect(prefs, &QAction::triggered, this, [this] {
     HideEditBox();
     if (RunPreferences(this, ctx_)) Refresh();
+  });
+
+  QAction* tester = setup->addAction("Tester &Calibration...");
+  tester->setObjectName("mnuTesterCalibration");
+  connect(tester, &QAction::triggered, this, [this] {
+    HideEditBox();
+    RunTesterSpecs(this, ctx_);
+    Refresh();
+  });
+
+  // Electronic recording of the current lobe.
+  QAction* record = menuBar()->addAction("&Record(F5)");
+  record->setObjectName("mnuRecord");
+  record->setShortcut(Qt::Key_F5);
+  record->setShortcutContext(Qt::WindowShortcut);
+  connect(record, &QAction::triggered, this, [this] {
+    HideEditBox();
+    RunRecording(this, ctx_, recordingRun_, [this] { Refresh(); });
+    Refresh();
   });
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});

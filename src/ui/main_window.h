@@ -11,6 +11,7 @@
 #include "shell/app_context.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
+#include "ui/acquisition/recording_window.h"
 
 class QBoxLayout;
 class QLabel;
@@ -114,6 +115,8 @@ class MainWindow : public QMainWindow {
   bool SamePlace(const Place& p) const;
 
   AppContext& ctx_;
+  // The encoder's index and the box's handshake, kept for the program run.
+  RecordingRunState recordingRun_;
   TestFileHooks fileHooks_;
   MainScreenHooks screenHooks_;
   std::string commandLineTest_;

@@ -31,7 +31,8 @@ double BoxModel::LiftMm(double camDeg) const {
 
 double BoxModel::CamDegrees(double now) const {
   if (!moving_) return s_.motion.startDeg;
-  double turned = s_.motion.speedDegPerSec * (now - motionStart_);
+  double turned = s_.motion.stepDeg > 0 ? s_.motion.stepDeg * std::max(0, samples_ - 1)
+                                        : s_.motion.speedDegPerSec * (now - motionStart_);
   if (s_.motion.angleDeg > 0) turned = std::min(turned, s_.motion.angleDeg);
   return s_.motion.startDeg + (s_.motion.backwards ? -turned : turned);
 }

@@ -27,6 +27,7 @@ struct Motion {
   double speedDegPerSec = 30;  // cam degrees
   double angleDeg = 720;       // turned in all; then the cam stands still
   bool backwards = false;
+  double stepDeg = 0;  // above 0: cam degrees per sample served, whatever the time
 };
 
 struct Faults {

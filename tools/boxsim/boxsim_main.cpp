@@ -56,6 +56,8 @@ const char* kHelp =
     "  --start DEG            cam degree when the first sample is asked for (0)\n"
     "  --speed DEG            cam degrees per second (30)\n"
     "  --angle DEG            degrees turned in all, then still; 0: no end (720)\n"
+    "  --step DEG             turn DEG cam degrees per sample asked for instead of\n"
+    "                         by the clock (repeatable runs whatever the speed)\n"
     "  --backwards            turn the other way\n"
     "  --lines N              rotary encoder lines per turn (2500)\n"
     "  --mount cam|crank      where the encoder sits (cam); a crank turns twice\n"
@@ -162,6 +164,8 @@ int Parse(int argc, char** argv, Options& o) {
       s.motion.speedDegPerSec = number();
     } else if (k == "--angle") {
       s.motion.angleDeg = number();
+    } else if (k == "--step") {
+      s.motion.stepDeg = number();
     } else if (k == "--backwards") {
       s.motion.backwards = true;
     } else if (k == "--lines") {
@@ -291,6 +295,8 @@ int main(int argc, char** argv) {
         gPowerCycle = 1;
     }
   }
+  // What a test compares with the samples the other end kept.
+  std::cerr << "lobrix-boxsim: " << box.SamplesServed() << " samples served\n";
   if (!o.link.empty()) ::unlink(o.link.c_str());
   if (holder >= 0) ::close(holder);
   ::close(master);

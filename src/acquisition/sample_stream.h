@@ -1,0 +1,52 @@
+// Samples one after another for as long as the recording window is open:
+// the handshake when the box needs one, then sample after sample, each
+// handed to a sink as soon as it is read, with a new handshake whenever the
+// box shows it was reset.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "acquisition/link_session.h"
+
+namespace lobrix {
+
+enum class StreamGo { Continue, Stop };
+
+class SampleStream : public LinkEngine {
+ public:
+  using Sink = std::function<StreamGo(const LinkSample&, double now)>;
+  // While `hold` says so, no sample is asked for (a dialog of the window is
+  // open, or a run is being turned into a lobe).
+  using Hold = std::function<bool()>;
+
+  SampleStream(LinkState& state, SampleReaderSetup setup, LinkScaling scaling, Sink sink, Hold hold = {})
+      : state_(state), setup_(setup), scaling_(scaling), sink_(std::move(sink)), hold_(std::move(hold)) {}
+
+  LinkStep Start(double now) override;
+  LinkStep OnBytes(std::string_view bytes, double now) override;
+  LinkStep OnTimer(double now) override;
+  LinkStep OnAnswer(Answer answer, double now) override;
+
+  // The box restarted its counts (a full handshake): a TDC index is lost.
+  bool IndexLost() const { return indexLost_; }
+  long long SamplesRead() const { return samplesRead_; }
+
+ private:
+  LinkStep Connect(double now);
+  LinkStep NextSample(double now);
+  LinkStep Follow(LinkStep step, double now);
+
+  LinkState& state_;
+  SampleReaderSetup setup_;
+  LinkScaling scaling_;
+  Sink sink_;
+  Hold hold_;
+  std::unique_ptr<LinkEngine> current_;
+  bool connecting_ = false;
+  bool holding_ = false;
+  bool indexLost_ = false;
+  long long samplesRead_ = 0;
+};
+
+}  // namespace lobrix

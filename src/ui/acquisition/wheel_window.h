@@ -11,6 +11,7 @@
 #include "shell/app_context.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -68,8 +69,10 @@ class WheelWindow : public QDialog {
   const TdcState& Tdc() const { return tdc_; }
   GenerateOutcome Outcome() const { return outcome_; }
 
- protected:
+  // "Cancel" (and Esc): Find TDC keeps nothing, generating keeps the entries.
   void reject() override;
+
+ protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -77,7 +80,7 @@ class WheelWindow : public QDialog {
   void Build();
   QGroupBox* BuildSetupFrame();
   QGroupBox* BuildStepFrame();
-  void AddRow(class QGridLayout* grid, SpecId spec, int row);
+  void AddRow(QGridLayout* grid, SpecId spec, int row);
   void LoadDefinition();
   void UpdateSideList();
   void Changed(int control);

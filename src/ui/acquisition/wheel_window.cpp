@@ -316,10 +316,15 @@ void WheelWindow::Changed(int control) {
   keptAsDone_ = false;
   const SpecId spec = screen_.Control(control).spec;
   if (spec == kTdcStepMethod) {
+    // The captions, help lines and limits of the method chosen; the next
+    // step is enabled before it takes the focus.
     LoadDefinition();
     controls_->Fill();
+    UpdateSteps();
     controls_->Editor(screen_.IndexOf(kTdcStepZero))->setFocus();
-  } else if (spec == kWheelScreenType) {
+    return;
+  }
+  if (spec == kWheelScreenType) {
     SetAtdcLimits(screen_, ScreenType());
     UpdateSideList();
     picture_->SetWheelType(ScreenType());
@@ -414,17 +419,30 @@ bool WheelWindow::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     const bool text = qobject_cast<QLineEdit*>(watched) != nullptr;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || (text && k->key() == Qt::Key_Down)) {
-      focusNextChild();
+      MoveFocus(static_cast<QWidget*>(watched), true);
       return true;
     }
     if (text && k->key() == Qt::Key_Up) {
-      focusPreviousChild();
+      MoveFocus(static_cast<QWidget*>(watched), false);
       return true;
     }
   }
   if (watched == operator_ && e->type() == QEvent::FocusIn)
     helpLine_->setText(Q(screen_.HelpLine(screen_.IndexOf(kWheelOperator))));
   return QDialog::eventFilter(watched, e);
+}
+
+// The entry is checked before the next input is chosen, so a step it
+// completes is enabled in time to take the focus.
+void WheelWindow::MoveFocus(QWidget* from, bool forward) {
+  from->clearFocus();
+  if (from->hasFocus()) return;  // refused: the entry took the focus back
+  QWidget* next = from;
+  do {
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+  } while (next != from &&
+           !(isAncestorOf(next) && next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)));
+  next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void WheelWindow::Print(const char* word) {

@@ -91,6 +91,7 @@ class WheelWindow : public QDialog {
   void Print(const char* word);
   void PrintWorksheet();
   void CommitFocused();
+  void MoveFocus(QWidget* from, bool forward);
   std::vector<std::string> StepEntries() const;
   // The wheel type the screen shows (its own copy of the setup's).
   WheelType ScreenType() const;

@@ -26,10 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/wheel_flow.h"
 #include "ui/acquisition/electronics_windows.h"
 #include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/wheel_window.h"
-#include "shell/wheel_flow.h"
 #include "ui/flow_layout.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
@@ -732,8 +732,7 @@ QWidget* MainWindow::BuildHandButtons(QWidget* page) {
   };
   watchCam_ = add("cmdWatchCam", "Watch Cam/Follower", [this] { ClickWatchCam(); });
   showWheel_ = add("cmdShowWheel", "Show Degree Wheel", [this] { ClickShowWheel(); });
-  generate_ =
-      add("cmdGenerate", "Generate Degree Wheel Readings", [this] { OpenWheelScreen(WheelMode::Generate); });
+  generate_ = add("cmdGenerate", "Generate Degree Wheel Readings", [this] { OpenWheelScreen(WheelMode::Generate); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { BindWheelSketch(); });
   return box;
 }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <map>
 
+#include "acquisition/degree_wheel.h"
 #include "shell/app_context.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
-#include "acquisition/degree_wheel.h"
 
 class QBoxLayout;
 class QLabel;

@@ -13,6 +13,21 @@ struct SpecId {
   constexpr bool operator==(const SpecId&) const = default;
 };
 
+// Menu 1: the degree-wheel screen (generating readings and finding TDC).
+inline constexpr SpecId kWheelFirstReading{1, 0};  // as read off the wheel
+inline constexpr SpecId kWheelSide{1, 1};          // list: Before/After TDC (BDC)
+inline constexpr SpecId kWheelStepChoice{1, 2};    // list: the step values
+inline constexpr SpecId kWheelDuration{1, 3};      // list: 150 + 10 x index degrees
+inline constexpr SpecId kWheelScreenType{1, 4};    // list: copy of the wheel type
+inline constexpr SpecId kTdcStepMethod{1, 5};      // list: how TDC is found
+inline constexpr SpecId kTdcStepZero{1, 6};        // list: index 1 and up done
+inline constexpr SpecId kTdcStepBtdc{1, 7};        // reading before TDC
+inline constexpr SpecId kTdcStepAtdc{1, 8};        // reading after TDC
+inline constexpr SpecId kTdcStepMidpoint{1, 9};    // list: index 1 and up done
+inline constexpr SpecId kTdcStepPointer{1, 10};    // list: index 1 and up done
+inline constexpr SpecId kWheelOperator{1, 11};     // typed or picked name
+inline constexpr SpecId kWheelComment{1, 12};
+
 // Menu 2: single items of the report options; 2 to 5 the quick summary.
 inline constexpr SpecId kQuickIntakeLift{2, 2};
 inline constexpr SpecId kQuickIntakeDuration{2, 3};

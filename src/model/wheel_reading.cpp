@@ -1,5 +1,7 @@
 #include "model/wheel_reading.h"
 
+#include <cmath>
+
 #include "base/text.h"
 
 namespace lobrix {
@@ -19,10 +21,11 @@ std::string ReadingNumber(double v) {
 std::string FormatWheelReading(int wheelType, std::string_view valueText, bool reverse) {
   if (Trim(valueText).empty()) return {};
   double v = ParseLeadingNumber(valueText);
-  for (int i = 0; i < 2; ++i)
-    if (v > 360) v -= 360;
-  for (int i = 0; i < 2; ++i)
-    if (v < 0) v += 360;
+  // Whole turns are folded off, however many: a cam-wheel column runs to
+  // 1140 and a shifted first lobe below -720. Above 360 the reading lands in
+  // (0, 360], below 0 in [0, 360).
+  if (v > 360) v -= 360 * std::ceil(v / 360 - 1);
+  if (v < 0) v += 360 * std::ceil(-v / 360);
   if (reverse) v = 360 - v;
 
   if (wheelType == 1) {

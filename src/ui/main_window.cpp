@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -25,9 +26,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/wheel_flow.h"
 #include "ui/acquisition/electronics_windows.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
+#include "ui/acquisition/ez_entry_window.h"
+#include "ui/acquisition/wheel_window.h"
 #include "ui/flow_layout.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
@@ -146,6 +150,9 @@ void MainWindow::BuildMenus() {
     RunRecording(this, ctx_, recordingRun_, [this] { Refresh(); });
     Refresh();
   });
+  QAction* findTdc = menuBar()->addAction("Find TDC");
+  findTdc->setObjectName("mnuFindTDC");
+  connect(findTdc, &QAction::triggered, this, &MainWindow::FindTdc);
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
 }
@@ -177,7 +184,10 @@ void MainWindow::BuildScreen() {
   auto* body = new QHBoxLayout;
   body->setSpacing(10);
   outer->addLayout(body, 1);
-  body->addWidget(BuildGrid(page));
+  auto* gridColumn = new QVBoxLayout;
+  gridColumn->addWidget(BuildGrid(page), 1);
+  gridColumn->addWidget(BuildHandButtons(page));
+  body->addLayout(gridColumn);
 
   // Right side: summary line, graph, cam sketch, information and comments.
   auto* right = new QVBoxLayout;
@@ -290,7 +300,14 @@ void MainWindow::BuildGraphAndSketch(QWidget* page, QBoxLayout* column) {
   column->addWidget(followerLabel_);
 
   graph_ = new LobeGraphWidget(page);
-  column->addWidget(graph_, 3);
+  // The degree wheel sketch sits beside the graph when it is shown.
+  auto* graphRow = new QHBoxLayout;
+  graphRow->addWidget(graph_, 3);
+  wheelSketch_ = new WheelPicture(page);
+  wheelSketch_->setObjectName("picWheelSketch");
+  wheelSketch_->hide();
+  graphRow->addWidget(wheelSketch_, 1);
+  column->addLayout(graphRow, 3);
   graph_->setAttribute(Qt::WA_Hover);
   graph_->installEventFilter(this);
 
@@ -499,6 +516,7 @@ void MainWindow::BindAll(const RefreshResult& r) {
     int shape = CurrentLobeShape(ctx_.test, sk);
     sketch_->SetSketch(std::move(sk), shape);
   }
+  BindHandButtons(r);
   binding_ = false;
   BindSummaryAndGraph();
 }
@@ -569,6 +587,7 @@ void MainWindow::ClickCell(int row, int column) {
       BeginCellEdit(ctx_.test, screen_, r.row, r.column, grid_->rowAt(0), grid_->columnAt(0));
       PlaceEditBox();
       break;
+    case GridClick::GenerateReadings: OpenWheelScreen(WheelMode::Generate); break;
     case GridClick::RowsAdded:
       BindGrid(false);
       AfterEdit();
@@ -714,6 +733,93 @@ bool MainWindow::GridKey(QKeyEvent* k) {
   ClickCell(row + 1, column);
   if (typing && editBox_->isVisible()) editBox_->setText(typed);
   return true;
+}
+
+// ---- Degree wheel and EZ Data Entry ----------------------------------------
+
+QWidget* MainWindow::BuildHandButtons(QWidget* page) {
+  auto* box = new QWidget(page);
+  auto* l = new QVBoxLayout(box);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(2);
+  auto add = [&](const char* name, const char* caption, std::function<void()> action) {
+    auto* b = new QPushButton(caption, box);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, std::move(action));
+    l->addWidget(b);
+    return b;
+  };
+  watchCam_ = add("cmdWatchCam", "Watch Cam/Follower", [this] { ClickWatchCam(); });
+  showWheel_ = add("cmdShowWheel", "Show Degree Wheel", [this] { ClickShowWheel(); });
+  generate_ = add("cmdGenerate", "Generate Degree Wheel Readings", [this] { OpenWheelScreen(WheelMode::Generate); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { BindWheelSketch(); });
+  return box;
+}
+
+void MainWindow::BindHandButtons(const RefreshResult& r) {
+  for (QPushButton* b : {watchCam_, generate_}) {
+    b->setVisible(r.handButtons);
+    b->setEnabled(r.handButtonsEnabled);
+  }
+  showWheel_->setEnabled(r.handButtonsEnabled);
+  showWheel_->setText(QString::fromStdString(ShowWheelCaption(screen_)));
+  BindWheelSketch();
+}
+
+void MainWindow::BindWheelSketch() {
+  bool shown = screen_.showWheel && stack_->currentIndex() == 1;
+  wheelSketch_->setVisible(shown);
+  if (!shown) return;
+  wheelSketch_->SetWheelType(WheelTypeOf(ctx_.test));
+  wheelSketch_->SetPointer(WheelSketchPointer(ctx_.test, grid_->currentRow() + 1));
+}
+
+void MainWindow::OpenWheelScreen(WheelMode mode) {
+  HideEditBox();
+  if (RunWheelWindow(this, ctx_, mode)) NoteReadingsChanged(screen_);
+  Refresh();
+}
+
+void MainWindow::ClickWatchCam() {
+  HideEditBox();
+  switch (lobrix::ClickWatchCam(ctx_)) {
+    case WatchCamAction::OpenGenerate: OpenWheelScreen(WheelMode::Generate); return;
+    case WatchCamAction::Nothing: return;
+    case WatchCamAction::OpenEzEntry: break;
+  }
+  EzGridHooks hooks;
+  hooks.currentRow = [this] { return std::max(1, grid_->currentRow() + 1); };
+  hooks.topRow = [this] { return std::max(1, grid_->rowAt(0) + 1); };
+  hooks.selectRow = [this](int row, int topRow) {
+    grid_->verticalScrollBar()->setValue(topRow - 1);
+    grid_->setCurrentCell(row - 1, kLiftColumn);
+    grid_->selectRow(row - 1);
+  };
+  hooks.liftWritten = [this](int row) {
+    if (QTableWidgetItem* item = grid_->item(row - 1, kLiftColumn))
+      item->setText(QString::fromStdString(GridCellText(ctx_.test, row, kLiftColumn)));
+    BindSummaryAndGraph();
+  };
+  scrollTimer_->stop();
+  RunEzEntry(this, ctx_, std::move(hooks), ezPlace_);
+  scrollTimer_->start();
+  int row = grid_->currentRow();
+  AfterEdit();
+  if (row >= 0) grid_->setCurrentCell(row, kLiftColumn);
+}
+
+void MainWindow::ClickShowWheel() {
+  HideEditBox();
+  ToggleShowWheel(screen_);
+  showWheel_->setText(QString::fromStdString(ShowWheelCaption(screen_)));
+  BindWheelSketch();
+  BindSummaryAndGraph();
+}
+
+void MainWindow::FindTdc() {
+  HideEditBox();
+  if (FindTdcAllowed(ctx_)) OpenWheelScreen(WheelMode::FindTdc);
 }
 
 // ---- Exit ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "acquisition/degree_wheel.h"
 #include "shell/app_context.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
@@ -24,12 +25,14 @@ class QTimer;
 class QToolButton;
 class QGroupBox;
 class QKeyEvent;
+class QPushButton;
 
 namespace lobrix::ui {
 
 class TabStrip;
 class LobeGraphWidget;
 class CamSketchWidget;
+class WheelPicture;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -76,6 +79,17 @@ class MainWindow : public QMainWindow {
   void ClickTab(int index);
   void MoveLobe(int step);  // F8 = -2, F9 = +2
 
+  // The degree-wheel screen and EZ Data Entry (the buttons below the grid
+  // and the Find TDC menu).
+  void OpenWheelScreen(WheelMode mode);
+  void ClickWatchCam();
+  void ClickShowWheel();
+  void FindTdc();
+  QPushButton* WatchCamButton() const { return watchCam_; }
+  QPushButton* ShowWheelButton() const { return showWheel_; }
+  QPushButton* GenerateButton() const { return generate_; }
+  WheelPicture* WheelSketch() const { return wheelSketch_; }
+
  protected:
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -92,6 +106,9 @@ class MainWindow : public QMainWindow {
   QWidget* BuildInfoPanel(QWidget* page);
   QWidget* BuildCamNumber(QWidget* parent);
   QWidget* BuildComments(QWidget* page);
+  QWidget* BuildHandButtons(QWidget* page);
+  void BindHandButtons(const RefreshResult& r);
+  void BindWheelSketch();
   void BindGrid(bool selectFirst);
   void BindAll(const RefreshResult& r);
   void BindSummaryAndGraph();
@@ -153,6 +170,11 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* comments_ = nullptr;
   QTimer* scrollTimer_ = nullptr;
   std::map<QObject*, QString> helpTexts_;
+  QPushButton* watchCam_ = nullptr;
+  QPushButton* showWheel_ = nullptr;
+  QPushButton* generate_ = nullptr;
+  WheelPicture* wheelSketch_ = nullptr;
+  QPoint ezPlace_;  // where EZ Data Entry was last closed in this run
 };
 
 }  // namespace lobrix::ui

@@ -5,6 +5,7 @@
 #include "base/program_folder.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "interchange/lift_list.h"
 
 namespace lobrix {
 
@@ -101,6 +102,11 @@ CamFileDetection DetectCamFileContent(std::string_view bytes) {
   if (count == kCompCamsLines) {
     d.type = CamFileType::CompCams;
     d.code = "C";
+  } else if (ParseLiftList(bytes, LiftUnit::Inches)) {
+    // Columns of degree and lift are a lift list whatever their count: read
+    // as one number a line they would interleave degrees with lifts.
+    d.type = CamFileType::LiftList;
+    d.code = "L";
   } else if (count == kLifts360Lines && allNumeric) {
     d.type = CamFileType::Lifts360;
     d.code = "I";

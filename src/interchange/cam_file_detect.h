@@ -19,7 +19,7 @@ enum class DetectMessages { Shown, Quiet };
 struct CamFileDetection {
   CamFileType type = CamFileType::None;
   // "P", "D", "DD", "A", "+A" (ramps agree), "-A" (no usable partner),
-  // "C", "S", "I"; empty when nothing matched.
+  // "C", "S", "I", "L" (a lift list); empty when nothing matched.
   std::string code;
   int status = 0;  // kCamFileMissing when the file or its partner is missing
   std::string folder;

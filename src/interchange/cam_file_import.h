@@ -5,6 +5,7 @@
 // separation. Files are read in memory, whole.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/dialogs.h"

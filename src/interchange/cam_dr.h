@@ -24,8 +24,8 @@ std::string FormatMsuFile();
 
 struct CamDrRead {
   CurveRead curve;
-  double intakeCenterline = 0;   // line 1, after TDC
-  double exhaustCenterline = 0;  // line 1, before TDC
+  double intakeCenterline = 0;      // line 1, after TDC
+  double exhaustCenterline = 0;     // line 1, before TDC
   double centerlineDifference = 0;  // line 2: twice the lobe separation
 };
 

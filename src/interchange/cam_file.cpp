@@ -49,7 +49,9 @@ double FitCenterline(const std::vector<double>& out, int firstTop, int lastTop) 
   const int step = NarrowToInt(RoundHalfEven((lastTop - firstTop) / 9.0 + 1));
   if (mid < 5) return 0;
   // Samples past either end of the lobe read as the base circle.
-  auto at = [&](long long i) { return i >= 0 && i < static_cast<long long>(out.size()) ? out[static_cast<size_t>(i)] : 0.0; };
+  auto at = [&](long long i) {
+    return i >= 0 && i < static_cast<long long>(out.size()) ? out[static_cast<size_t>(i)] : 0.0;
+  };
   std::array<double, 9> x{};
   std::array<double, 9> y{};
   for (int k = 1; k <= 9; ++k) {

@@ -31,10 +31,10 @@ bool IsNumericLine(const std::string& line) {
 }
 
 void ShowMissing(Dialogs& dialogs, const std::string& path, bool partner) {
-  dialogs.Message(std::string(partner ? "The Andrews Cam File required for the other ramp:"
-                                      : "The Cam File you specified at:") +
-                      "\r\r    " + path + "\r\rIs not found there.  Performance calculations can not continue.",
-                  "Cam File Not Found");
+  dialogs.Message(
+      std::string(partner ? "The Andrews Cam File required for the other ramp:" : "The Cam File you specified at:") +
+          "\r\r    " + path + "\r\rIs not found there.  Performance calculations can not continue.",
+      "Cam File Not Found");
 }
 
 void ShowProblem(Dialogs& dialogs, const std::string& name) {

@@ -23,8 +23,8 @@ struct CamFileDetection {
   std::string code;
   int status = 0;  // kCamFileMissing when the file or its partner is missing
   std::string folder;
-  std::string baseName;   // up to the first "."
-  std::string extension;  // after the first "."
+  std::string baseName;     // up to the first "."
+  std::string extension;    // after the first "."
   std::string partnerPath;  // the other Andrews ramp, as found
   double firstNumber = 0;   // an Andrews ramp's first number
   bool Readable() const { return status == 0 && type != CamFileType::None; }

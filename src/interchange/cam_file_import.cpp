@@ -36,8 +36,9 @@ struct Pass {
 Pass ReadPass(const CamFileSource& source, const CamFileReadRequest& request, LobeKind kind, LiftUnit unit,
               Dialogs& dialogs, CamFileReadResult& result) {
   Pass pass;
-  CamFileDetection d = source.type == CamFileType::LiftList ? CamFileDetection{}
-                                                             : DetectCamFileType(source.path, dialogs, DetectMessages::Shown);
+  CamFileDetection d = source.type == CamFileType::LiftList
+                           ? CamFileDetection{}
+                           : DetectCamFileType(source.path, dialogs, DetectMessages::Shown);
   if (d.status == kCamFileMissing || !FileExists(source.path)) {
     pass.missing = true;
     return pass;

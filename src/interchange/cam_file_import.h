@@ -41,9 +41,9 @@ struct CamFileReadRequest {
 
 struct CamFileReadResult {
   bool ok = false;
-  int status = 0;              // kCamFileMissing when a file was missing
-  double lobeSeparation = 0;   // L, cam degrees
-  std::string comment;         // the comment of a Cam Pro Plus file
+  int status = 0;             // kCamFileMissing when a file was missing
+  double lobeSeparation = 0;  // L, cam degrees
+  std::string comment;        // the comment of a Cam Pro Plus file
 };
 
 // Reads the lobes into `test` (lobes 0 and 1, named for the test's hand

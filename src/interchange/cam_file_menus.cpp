@@ -115,9 +115,9 @@ MenuOutcome CamDrMakeFile(const CamFileContext& ctx, const CamDrMenuRows& rows, 
   if (name.empty() || name == kRefusedName) return MenuOutcome::StayOpen;
   const std::string full = path + "/" + name;
   if (FileExists(full)) {
-    Answer a = dialogs.Question("The file:\r\r\r\r    " + full +
-                                    "\r\r\r\rAlready exists.  Do you want to overwrite it with this new Cam File?",
-                                "File Already Exists", QuestionButtons::YesNo, Answer::No);
+    Answer a = dialogs.Question(
+        "The file:\r\r\r\r    " + full + "\r\r\r\rAlready exists.  Do you want to overwrite it with this new Cam File?",
+        "File Already Exists", QuestionButtons::YesNo, Answer::No);
     if (a != Answer::Yes) return MenuOutcome::StayOpen;
   }
   kept = request;
@@ -177,7 +177,8 @@ CamFileMenuView CamFileViewFor(const CamFileSource& source, const ProgramFolder&
   rows.testName = base;
   view.folders.push_back("Add New " + folderWord);
   for (const auto& f : CamdataFolders(folder)) view.folders.push_back(f);
-  const std::string sourceFolder = dir.substr(dir.find_last_of("/\\") == std::string::npos ? 0 : dir.find_last_of("/\\") + 1);
+  const std::string sourceFolder =
+      dir.substr(dir.find_last_of("/\\") == std::string::npos ? 0 : dir.find_last_of("/\\") + 1);
   rows.folderName.clear();
   for (size_t i = 1; i < view.folders.size(); ++i)
     if (view.folders[i] == sourceFolder) rows.folderName = sourceFolder;
@@ -253,9 +254,9 @@ std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const 
   } else {
     fresh.SetSpec(kFileLobeSeparation, FormatPattern(read.lobeSeparation, "####0.0"));
     if (rows.kind == 0)
-      fresh.SetSpec(kCenterline.Exhaust(), FormatPattern(2 * fresh.SpecNumber(kFileLobeSeparation) -
-                                                             fresh.SpecNumber(kCenterline),
-                                                         "####0.0"));
+      fresh.SetSpec(
+          kCenterline.Exhaust(),
+          FormatPattern(2 * fresh.SpecNumber(kFileLobeSeparation) - fresh.SpecNumber(kCenterline), "####0.0"));
   }
   const double intakeCl = fresh.SpecNumber(kCenterline);
   const double exhaustCl = fresh.SpecNumber(kCenterline.Exhaust());
@@ -266,8 +267,7 @@ std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const 
     fresh.SetSpec(kAdvance, "");
 
   std::string comment = "This ";
-  if (source.type != CamFileType::CamDr && source.type != CamFileType::CamProPlus)
-    comment += rows.kindText + " lobe ";
+  if (source.type != CamFileType::CamDr && source.type != CamFileType::CamProPlus) comment += rows.kindText + " lobe ";
   comment += "file created from " + source.typeText + " File stored at   " + source.path + "\r\n";
   // A Cam Pro Plus file describes its cam itself: its comment follows.
   if (!read.comment.empty()) comment += read.comment + "\r\n";
@@ -276,15 +276,15 @@ std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const 
   return fresh;
 }
 
-MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source,
-                            const CamFileMenuRows& rows) {
+MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source, const CamFileMenuRows& rows) {
   const std::array<bool, 9> enabled = CamFileEnabledRows(source, rows);
   const int choices[3] = {rows.lifterType, rows.kind, rows.row3};
   for (size_t i = 0; i < 9; ++i) {
     if (!enabled[i]) continue;
     const bool filled = i < 3 ? choices[i] >= 0 : !Trim(rows.timing[i - 3]).empty();
     if (filled) continue;
-    ctx.dialogs.Message("The Spec " + kCamFileRowCaptions[i] + " must be picked or filled in before this file can be used.");
+    ctx.dialogs.Message("The Spec " + kCamFileRowCaptions[i] +
+                        " must be picked or filled in before this file can be used.");
     return MenuOutcome::StayOpen;
   }
   const std::string name = CheckName(Trim(rows.testName), "Test", ctx.dialogs);
@@ -292,9 +292,8 @@ MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource
   const std::string folder = ctx.folder.Path("camdata/" + Trim(rows.folderName));
   const std::string path = folder + "/" + name;
   if (FileExists(path)) {
-    Answer a = ctx.dialogs.Question(
-        "This Cam File already exists.  Do you want to replace it with this new Cam File?", "Cam File Already Exists",
-        QuestionButtons::YesNo, Answer::No);
+    Answer a = ctx.dialogs.Question("This Cam File already exists.  Do you want to replace it with this new Cam File?",
+                                    "Cam File Already Exists", QuestionButtons::YesNo, Answer::No);
     if (a != Answer::Yes) return MenuOutcome::StayOpen;
   }
   std::optional<CamTest> fresh = BuildImportedTest(ctx, source, rows);

@@ -72,8 +72,8 @@ struct CamFileMenuRows {
 };
 
 struct CamFileMenuView {
-  std::string frameTitle;  // "Options for Reading Cam Dr File"
-  std::string kindCaption;  // "Keep File Lobe Sep." for two-lobe files
+  std::string frameTitle;              // "Options for Reading Cam Dr File"
+  std::string kindCaption;             // "Keep File Lobe Sep." for two-lobe files
   std::vector<std::string> pairNames;  // Cam Pro Plus lobe pairs
   std::string noteAddition;
   std::vector<std::string> folders;  // row 12: "Add New <word>", then the camdata folders
@@ -100,15 +100,13 @@ struct CamFileImportContext {
 
 // Captions of rows 1 to 9 for the "must be picked" message.
 inline const std::array<std::string, 9> kCamFileRowCaptions = {
-    "Lifter Type",          "Intake or Exhaust Lobe", "Cylinder #",
-    "Intake Rocker Ratio",  "Intake Valve Lash",      "Intake Centerline",
-    "Exhaust Rocker Ratio", "Exhaust Valve Lash",     "Exhaust Centerline"};
+    "Lifter Type",       "Intake or Exhaust Lobe", "Cylinder #",         "Intake Rocker Ratio", "Intake Valve Lash",
+    "Intake Centerline", "Exhaust Rocker Ratio",   "Exhaust Valve Lash", "Exhaust Centerline"};
 
 // "Make File": builds the new test on a copy of the current one, reads the
 // cam file into it and saves it under camdata/<folder>/<name>; the current
 // test is replaced only when all of that succeeded.
-MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source,
-                            const CamFileMenuRows& rows);
+MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source, const CamFileMenuRows& rows);
 
 // The test the menu would save, without saving it (for lobrix-cli import):
 // nullopt when the file could not be read.

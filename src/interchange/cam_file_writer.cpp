@@ -63,8 +63,8 @@ std::optional<CamFileLobeChoice> SelectCamFileLobe(const CamTest& test, const Ca
   CamFileLobeChoice choice;
   choice.format = FormatOf(request);
   if (choice.format == CamFileFormat::CompCams) {
-    choice.kind = ToUpperAscii(request.fileTypeText).find('I') != std::string::npos ? LobeKind::Intake
-                                                                                       : LobeKind::Exhaust;
+    choice.kind =
+        ToUpperAscii(request.fileTypeText).find('I') != std::string::npos ? LobeKind::Intake : LobeKind::Exhaust;
     choice.lobe = IsElectronicsTest(test) ? std::clamp(request.lobeToUse, 0, std::max(0, test.lobeCount - 1)) : 0;
     return choice;
   }

@@ -17,7 +17,7 @@ inline constexpr int kCamProPlusMaxRecords = 200;
 inline constexpr int kCamProPlusLiftValues = 361;
 
 struct CamProPlusRecord {
-  int lobeNumber = 0;  // above 0 intake, below 0 exhaust; its size the cylinder
+  int lobeNumber = 0;     // above 0 intake, below 0 exhaust; its size the cylinder
   double centerline = 0;  // cam degrees, signed by kind
   double lash = 0;
   double rockerRatio = 0;

@@ -55,7 +55,8 @@ struct Header {
 
 void ReadHeaderWords(const std::string& line, Header& header) {
   const std::string lower = ToUpperAscii(line);
-  if (lower.find("MM") != std::string::npos) header.unit = LiftUnit::Millimetres;
+  if (lower.find("MM") != std::string::npos)
+    header.unit = LiftUnit::Millimetres;
   else if (lower.find("INCH") != std::string::npos || lower.find("(IN)") != std::string::npos ||
            lower.find("[IN]") != std::string::npos || lower.find('"') != std::string::npos)
     header.unit = LiftUnit::Inches;

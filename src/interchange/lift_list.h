@@ -19,7 +19,7 @@ namespace lobrix {
 enum class UnitSource { Stated, Guessed };
 
 struct LiftList {
-  int lobes = 1;  // lift columns: 1, or 2 (intake, exhaust)
+  int lobes = 1;    // lift columns: 1, or 2 (intake, exhaust)
   int stepDeg = 1;  // as written
   bool crankDegrees = false;
   LiftUnit unit = LiftUnit::Inches;  // of the file

@@ -26,7 +26,7 @@ TEST(CliInterchange, CamDrExportImportsBackAsATest) {
   CliRun show = RunCli(home, {"show", home.Path("prog/camdata/Imports/MYCAM"), "--json"});
   ASSERT_EQ(show.status, 0) << show.err;
   auto j = nlohmann::json::parse(show.out);
-  EXPECT_EQ(j["specs"][20], "4");  // (3, 0): a Cam Dr file
+  EXPECT_EQ(j["specs"][20], "4");     // (3, 0): a Cam Dr file
   EXPECT_EQ(j["specs"][30], ".290");  // (3, 10): the intake lift
   EXPECT_GT(j["lobes"][0]["points"].size(), 100u);
   EXPECT_GT(j["lobes"][1]["points"].size(), 100u);

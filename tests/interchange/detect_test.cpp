@@ -42,11 +42,13 @@ TEST(DetectCamFileContent, FirstLineRulesThenLineCountsInOrder) {
       {"360 lines with one blank line", Lines(180, "0") + "\r\n" + Lines(179, "0"), ""},
       {"396 lines with a word", Lines(395, "2") + "lift\r\n", ""},
       {"361 numeric lines", Lines(361, "0"), ""},
-      {"degree and lift columns, 360 of them", [] {
+      {"degree and lift columns, 360 of them",
+       [] {
          std::string t;
          for (int d = 0; d < 360; ++d) t += std::to_string(d) + ",0\r\n";
          return t;
-       }(), "L"},
+       }(),
+       "L"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -89,7 +91,8 @@ TEST_F(AndrewsPartner, MissingPartnerIsReportedUnlessQuiet) {
   EXPECT_EQ(d.status, kCamFileMissing);
   EXPECT_FALSE(d.Readable());
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  EXPECT_EQ(dialogs_.Messages()[0], "The Andrews Cam File required for the other ramp:\r\r    " + dir_.Path("lone.CLS") +
+  EXPECT_EQ(dialogs_.Messages()[0], "The Andrews Cam File required for the other ramp:\r\r    " +
+                                        dir_.Path("lone.CLS") +
                                         "\r\rIs not found there.  Performance calculations can not continue.");
   EXPECT_EQ(dialogs_.MessageTitles()[0], "Cam File Not Found");
 

@@ -21,9 +21,9 @@ CamTest Example(const char* name) {
   Preferences prefs;
   ScriptedDialogs dialogs;
   CamTest test;
-  EXPECT_TRUE(ReadTest(test, ReadMode::Named, install.Path(std::string("camdata/EXAMPLES/") + name), install, prefs,
-                       dialogs)
-                  .Ok());
+  EXPECT_TRUE(
+      ReadTest(test, ReadMode::Named, install.Path(std::string("camdata/EXAMPLES/") + name), install, prefs, dialogs)
+          .Ok());
   return test;
 }
 

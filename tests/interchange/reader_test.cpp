@@ -161,8 +161,8 @@ TEST(CamProPlus, BadCountsAreRefusedAndShortLiftBlocksReadZero) {
     int records;
     int slots;
   };
-  for (const Case& c : {Case{"negative record count", -3, 2}, Case{"more records than slots", 3, 2},
-                        Case{"huge table", 2, 30000}}) {
+  for (const Case& c :
+       {Case{"negative record count", -3, 2}, Case{"more records than slots", 3, 2}, Case{"huge table", 2, 30000}}) {
     SCOPED_TRACE(c.label);
     std::string bad = good;
     bad[counts] = static_cast<char>(c.records & 0xff);

@@ -24,8 +24,8 @@ class RoundTrip : public ::testing::Test {
     // analysis compared with it fits its centerline the same way.
     prefs_.SetItem(Preferences::NewCenterlineMethod, 1);
     ProgramFolder install(LOBRIX_INSTALL_DATA);
-    ReadResult r = ReadTest(original_, ReadMode::Named, install.Path("camdata/EXAMPLES/SBC-HAND"), install, prefs_,
-                            dialogs_);
+    ReadResult r =
+        ReadTest(original_, ReadMode::Named, install.Path("camdata/EXAMPLES/SBC-HAND"), install, prefs_, dialogs_);
     ASSERT_TRUE(r.Ok());
     // The original's own analysis: its centerlines and lifts.
     AnalysisState state;

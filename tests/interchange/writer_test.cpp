@@ -94,7 +94,9 @@ TEST(CamDrWriter, IntakeColumnSharesTheExhaustAxis) {
   const CamFileContent c = Example();
   ASSERT_EQ(CamDrIntakeShift(c), 100);
   const std::vector<std::string> lines = SplitLines(FormatCamDrFile(c));
-  auto intakeOf = [&](int row) { return lines[static_cast<size_t>(16 + row)].substr(0, lines[static_cast<size_t>(16 + row)].find(',')); };
+  auto intakeOf = [&](int row) {
+    return lines[static_cast<size_t>(16 + row)].substr(0, lines[static_cast<size_t>(16 + row)].find(','));
+  };
   EXPECT_EQ(intakeOf(99), ".0000");
   EXPECT_EQ(intakeOf(100 + 133), c.kinds[0].lifts[133]);
   EXPECT_EQ(intakeOf(359), c.kinds[0].LiftText(259));

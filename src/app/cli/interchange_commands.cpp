@@ -16,8 +16,7 @@
 namespace lobrix::cli {
 namespace {
 
-constexpr const char* kExportUsage =
-    "usage: lobrix-cli export FILE --format camdr|compcams|csv|json [--lobe N] OUT\n";
+constexpr const char* kExportUsage = "usage: lobrix-cli export FILE --format camdr|compcams|csv|json [--lobe N] OUT\n";
 constexpr const char* kImportUsage = "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME]\n";
 
 enum class ExportFormat { CamDr, CompCams, Csv, Json };
@@ -189,8 +188,8 @@ int Import(const ProgramFolder& folder, const std::vector<std::string>& args, st
     if (l.pointCount <= 0) continue;
     const LobeKind kind = i == 0 ? LobeKind::Intake : LobeKind::Exhaust;
     out << "  " << l.name << ": " << l.pointCount << " points, lift " << t.Spec(ForKind(kMaxLift, kind))
-        << ", file centerline "
-        << t.Spec(kind == LobeKind::Intake ? kCamFileFirstDegree : kCamFileFirstDegreeExhaust) << "\n";
+        << ", file centerline " << t.Spec(kind == LobeKind::Intake ? kCamFileFirstDegree : kCamFileFirstDegreeExhaust)
+        << "\n";
   }
   if (!t.Spec(kFileLobeSeparation).empty()) out << "Lobe separation: " << t.Spec(kFileLobeSeparation) << "\n";
   return 0;

@@ -70,7 +70,7 @@ CamDrMenuView CamDrView(const CamDrMenuRows& rows, const CamTest& test, const Pr
     view.lobeToUseShown = true;
     view.lobeToUseEntries = LobeToUseEntries(test, rows.fileTypeText);
     view.noteAddition =
-        "\r\r\r\rSelect 'Lobe to Use' for the cylinder's data from which to create the file.  NOTE:  A Cam Dr file is "
+        "\r\rSelect 'Lobe to Use' for the cylinder's data from which to create the file.  NOTE:  A Cam Dr file is "
         "created from an Int and Exh lobe.  A Comp Cams file is created from just 1 lobe.";
   }
   return view;
@@ -85,13 +85,13 @@ MenuOutcome CamDrMakeFile(const CamFileContext& ctx, const CamDrMenuRows& rows, 
   }
   if (!DirectoryExists(path)) {
     Answer a = dialogs.Question(
-        "This 'Destination Path' (folder or directory) does not exist.\r\r\r\rDo you want it to be created ?",
+        "This 'Destination Path' (folder or directory) does not exist.\r\rDo you want it to be created ?",
         "Path Does Not Exist", QuestionButtons::YesNo, Answer::No);
     if (a != Answer::Yes) return MenuOutcome::StayOpen;
     if (!MakeFolder(path)) {
       dialogs.Message(
           "There is a problem with the 'File Destination Path' you have entered.  For example, it should be in the "
-          "format of:\r\r\r\r    c:\\tervane.qvx\\nrp33\\camfiles");
+          "format of:\r\r    c:\\tervane.qvx\\nrp33\\camfiles");
       return MenuOutcome::StayOpen;
     }
   }
@@ -116,7 +116,7 @@ MenuOutcome CamDrMakeFile(const CamFileContext& ctx, const CamDrMenuRows& rows, 
   const std::string full = path + "/" + name;
   if (FileExists(full)) {
     Answer a = dialogs.Question(
-        "The file:\r\r\r\r    " + full + "\r\r\r\rAlready exists.  Do you want to overwrite it with this new Cam File?",
+        "The file:\r\r    " + full + "\r\rAlready exists.  Do you want to overwrite it with this new Cam File?",
         "File Already Exists", QuestionButtons::YesNo, Answer::No);
     if (a != Answer::Yes) return MenuOutcome::StayOpen;
   }

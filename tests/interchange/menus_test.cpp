@@ -107,8 +107,8 @@ TEST_F(CamDrMenu, OldFileStaysWhenTheUserWillNotOverwrite) {
   dialogs_.ExpectQuestion("Already exists.  Do you want to overwrite it with this new Cam File?", Answer::No);
   EXPECT_EQ(CamDrMakeFile(Context(), Rows(0, "OLD", dir_.Root()), kept_), MenuOutcome::StayOpen);
   EXPECT_EQ(ReadFileBytes(dir_.Path("OLD.c1")).value_or(""), "old\r\n");
-  EXPECT_EQ(dialogs_.Transcript().at(0).text, "The file:\r\r\r\r    " + dir_.Path("OLD.c1") +
-                                                  "\r\r\r\rAlready exists.  Do you want to overwrite it with this new "
+  EXPECT_EQ(dialogs_.Transcript().at(0).text, "The file:\r\r    " + dir_.Path("OLD.c1") +
+                                                  "\r\rAlready exists.  Do you want to overwrite it with this new "
                                                   "Cam File?");
 }
 

@@ -46,13 +46,16 @@ inline constexpr SpecId kSpecDuration{3, 7};     // per kind: cam-spec duration
 inline constexpr SpecId kSpecOpen{3, 8};         // per kind: cam-spec opening
 inline constexpr SpecId kSpecClose{3, 9};        // per kind: cam-spec closing
 inline constexpr SpecId kMaxLift{3, 10};         // per kind
+inline constexpr SpecId kKindSpecsLast{3, 12};   // per kind: items 4 to 12 belong to the kind
 inline constexpr SpecId kAdvance{3, 13};         // "4.0 Advance"
 inline constexpr SpecId kLegacyHeaderItem{3, 21}; // item 3 of a legacy file's header, less 1
 inline constexpr SpecId kWheelType{3, 23};       // list: see WheelType
 inline constexpr SpecId kReverseRotation{3, 24};
 inline constexpr SpecId kWheelIndexed{3, 25};
 inline constexpr SpecId kWheelOnCam{3, 26};      // 0 crank, 1 cam
+inline constexpr SpecId kKeepFileLobeSeparation{3, 27};  // list: 0 keep the cam file's lobe separation
 inline constexpr SpecId kSmoothing{3, 28};       // list: 0 normal, 1 six-point fit, 2 none
+inline constexpr SpecId kFileLobeSeparation{3, 30};  // lobe separation of a two-lobe cam file
 // First file degree of a cam-file lobe, intake and exhaust.
 inline constexpr SpecId kCamFileFirstDegree{3, 31};
 inline constexpr SpecId kCamFileFirstDegreeExhaust{3, 32};

@@ -9,6 +9,7 @@
 #include "base/program_folder.h"
 #include "files/config_file.h"
 #include "files/test_file.h"
+#include "interchange/cam_file_import.h"
 #include "model/cam_test.h"
 #include "setup/preferences.h"
 #include "setup/test_setup.h"
@@ -44,6 +45,9 @@ struct RunState {
   int historySize = 25;
   // The Test/Cam setup's advice given once per run.
   SetupRunFlags setupFlags;
+  // A cam file of another program opened by name, waiting for the cam-file
+  // menu to make it a test.
+  std::optional<CamFileSource> pendingCamFile;
 };
 
 struct AppContext {

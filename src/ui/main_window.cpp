@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "shell/wheel_flow.h"
+#include "interchange/cam_file_menus.h"
 #include "ui/acquisition/electronics_windows.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
@@ -102,6 +105,29 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
+  // Until the cam-file menu has its window, the file is a Cam Dr file with
+  // its companions, named in a save dialog.
+  QAction* camFile = file->addAction("Create Cam Dr or Comp Cam (tm) File...");
+  camFile->setObjectName("mnuCamDrFile");
+  connect(camFile, &QAction::triggered, this, [this, warned = false, kept = CamFileRequest{}]() mutable {
+    HideEditBox();
+    if (!warned)
+      ctx_.dialogs.Message(
+          "The Cam Dr File you create will be wrong if there is no current Cam Measurement data for both lobes on "
+          "the Main Screen.");
+    warned = true;
+    const QString path = QFileDialog::getSaveFileName(this, "Create Cam Dr File", QString::fromStdString(kept.folder),
+                                                      "All Files (*.*)", nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    CamDrMenuRows rows = CamDrRowsFrom(kept, ctx_.test);
+    rows.fileType = 0;
+    rows.fileTypeText = "Cam Dr";
+    rows.fileName = info.completeBaseName().toStdString();
+    rows.destination = info.absolutePath().toStdString();
+    CamFileContext camCtx{ctx_.test, ctx_.prefs, ctx_.analysis, ctx_.dialogs, ctx_.folder, ctx_.clock.Now()};
+    CamDrMakeFile(camCtx, rows, kept);
+  });
   QAction* exit = file->addAction("E&xit Program");
   exit->setObjectName("mnuExit");
   exit->setShortcut(QKeySequence("Ctrl+X"));

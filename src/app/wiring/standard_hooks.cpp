@@ -9,6 +9,7 @@
 #include "analysis/make_output.h"
 #include "files/test_file.h"
 #include "model/test_facts.h"
+#include "shell/cam_file_handover.h"
 
 namespace lobrix {
 
@@ -87,7 +88,9 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
 TestFileHooks StandardTestFileHooks() {
   TestFileHooks h;
   h.readCurrentTest = [](AppContext& ctx, const std::string&) { return ReadTest(ctx, ReadMode::CurrentTest).Ok(); };
-  h.openTest = [](AppContext& ctx, const std::string& path) { return ReadTest(ctx, ReadMode::Named, path).Ok(); };
+  h.openTest = [](AppContext& ctx, const std::string& path) {
+    return ReadTest(ctx, ReadMode::Named, path, CamFileHandOverHooks(ctx)).Ok();
+  };
   // Failures writing the exit files are not reported: the exit goes on.
   h.writeCurrentTest = [](AppContext& ctx, const std::string&) {
     WriteResult w = WriteCurrentTestQuietly(ctx);

@@ -1,0 +1,33 @@
+#include "interchange/andrews.h"
+
+#include <algorithm>
+
+namespace lobrix {
+
+CurveRead ReadAndrewsCurve(std::string_view openingBytes, std::string_view closingBytes) {
+  CurveRead read;
+  std::vector<double> o = NumberItems(openingBytes);
+  if (o.size() > static_cast<size_t>(kAndrewsOpeningNumbers)) o.resize(static_cast<size_t>(kAndrewsOpeningNumbers));
+  if (o.empty()) {
+    read.problem = CurveProblem::Short;
+    return read;
+  }
+  const std::vector<double> closing = NumberItems(closingBytes);
+  const size_t last = o.size() - 1;
+  size_t next = 0;  // the next closing number
+  for (size_t r = 1; r <= static_cast<size_t>(kCurveValues); ++r) {
+    double value = 0;
+    if (r < last) {
+      value = o[last - r];
+    } else {
+      // The closing ramp follows from its first number on; once it ends the
+      // lobe is back on its base circle.
+      value = next < closing.size() ? closing[next] : 0;
+      ++next;
+    }
+    read.values[r - 1] = value;
+  }
+  return read;
+}
+
+}  // namespace lobrix

@@ -1,0 +1,192 @@
+#include "interchange/cam_file_import.h"
+
+#include <cmath>
+
+#include "base/text.h"
+#include "base/text_file.h"
+#include "interchange/andrews.h"
+#include "interchange/cam_dr.h"
+#include "interchange/cam_pro_plus.h"
+#include "interchange/comp_cams.h"
+#include "interchange/lift_list.h"
+#include "interchange/number_lists.h"
+#include "model/lobe_naming.h"
+
+namespace lobrix {
+
+namespace {
+
+void ShowShort(Dialogs& dialogs, const std::string& path) {
+  dialogs.Message("The Cam File:\r\r    " + path +
+                  "\r\rends before all of its lift values.  Nothing was read from it, and the current test keeps "
+                  "its lobes.");
+}
+
+void ShowDamaged(Dialogs& dialogs, const std::string& path) {
+  dialogs.Message("Problem with Cam File:\r\r    " + path +
+                  "\r\rCheck your Cam File name or just use the 'Use Specs Above' option in the Cam Specs menu.");
+}
+
+struct Pass {
+  CurveRead curve;
+  double recordCenterline = 0;  // Cam Pro Plus, cam degrees by size
+  bool missing = false;
+};
+
+Pass ReadPass(const CamFileSource& source, const CamFileReadRequest& request, LobeKind kind, LiftUnit unit,
+              Dialogs& dialogs, CamFileReadResult& result) {
+  Pass pass;
+  CamFileDetection d = source.type == CamFileType::LiftList
+                           ? CamFileDetection{}
+                           : DetectCamFileType(source.path, dialogs, DetectMessages::Shown);
+  if (d.status == kCamFileMissing || !FileExists(source.path)) {
+    pass.missing = true;
+    return pass;
+  }
+  const std::string bytes = ReadFileBytes(source.path).value_or(std::string());
+  switch (source.type) {
+    case CamFileType::CamDr: {
+      CamDrRead r = ReadCamDrCurve(bytes, kind);
+      pass.curve = r.curve;
+      result.lobeSeparation = r.centerlineDifference / 2;
+      break;
+    }
+    case CamFileType::DoctorDr: pass.curve = ReadDoctorDrCurve(bytes, kind); break;
+    case CamFileType::CompCams: pass.curve = ReadCompCamsCurve(bytes); break;
+    case CamFileType::S96:
+    case CamFileType::Lifts360: pass.curve = ReadNumberListCurve(bytes); break;
+    case CamFileType::Andrews: {
+      // The opening ramp leads whichever of the pair was opened.
+      const bool opening = EqualsIgnoreCase(d.extension, "OPN");
+      const std::string other = ReadFileBytes(d.partnerPath).value_or(std::string());
+      pass.curve = opening ? ReadAndrewsCurve(bytes, other) : ReadAndrewsCurve(other, bytes);
+      break;
+    }
+    case CamFileType::CamProPlus: {
+      auto file = ParseCamProPlus(bytes);
+      std::optional<size_t> record = file ? CamProPlusRecordOf(*file, request.pair, kind) : std::nullopt;
+      if (!record) {
+        pass.curve.problem = CurveProblem::Damaged;
+        break;
+      }
+      pass.curve = CamProPlusCurve(*file, *record);
+      pass.recordCenterline = std::fabs(file->records[*record].centerline);
+      result.comment = file->comment;
+      break;
+    }
+    case CamFileType::LiftList: {
+      auto list = ParseLiftList(bytes, unit);
+      if (!list) {
+        pass.curve.problem = CurveProblem::Damaged;
+        break;
+      }
+      const size_t column = list->lobes == 2 && kind == LobeKind::Exhaust ? 1 : 0;
+      pass.curve.values = list->curves[column];
+      break;
+    }
+    case CamFileType::None: pass.curve.problem = CurveProblem::Damaged; break;
+  }
+  return pass;
+}
+
+// Where the lobe's centerline lies on the file's own axis, in cam degrees.
+double AxisCenterline(const CurveLobe& lobe) { return lobe.firstLiftSlot + lobe.centerline - 1; }
+
+}  // namespace
+
+CamFileDetection DetectImportFile(const std::string& path, Dialogs& dialogs, DetectMessages messages) {
+  CamFileDetection d = DetectCamFileType(path, dialogs, messages);
+  if (d.Readable() || d.status == kCamFileMissing) return d;
+  auto bytes = ReadFileBytes(path);
+  if (bytes && ParseLiftList(*bytes, LiftUnit::Inches)) {
+    d.type = CamFileType::LiftList;
+    d.code = "L";
+  }
+  return d;
+}
+
+std::optional<CamFileSource> CamFileSourceOf(const std::string& path, Dialogs& dialogs, DetectMessages messages) {
+  CamFileDetection d = DetectImportFile(path, dialogs, messages);
+  if (!d.Readable()) return std::nullopt;
+  CamFileSource s;
+  s.path = path;
+  s.type = d.type;
+  s.typeText = CamFileTypeName(d.type);
+  s.lobes = IsTwoLobeType(d.type) ? 2 : 1;
+  if (d.type == CamFileType::LiftList) {
+    auto list = ParseLiftList(ReadFileBytes(path).value_or(std::string()), LiftUnit::Inches);
+    s.lobes = list ? list->lobes : 1;
+  }
+  return s;
+}
+
+std::optional<int> CamDataTypeFor(const CamFileSource& source, int kindRow) {
+  const bool intake = kindRow == 0;
+  auto pick = [intake](DataType i, DataType e) { return static_cast<int>(intake ? i : e); };
+  const std::string& t = source.typeText;
+  auto has = [&t](const char* word) { return t.find(word) != std::string::npos; };
+  if (has("Cam Dr")) return static_cast<int>(DataType::CamDr);
+  if (has("Cam Pro")) return static_cast<int>(DataType::CamProPlus);
+  if (has("Comp Cam")) return pick(DataType::CompCamsIntake, DataType::CompCamsExhaust);
+  if (has("Doctor Dr")) return pick(DataType::DoctorDrIntake, DataType::DoctorDrExhaust);
+  if (has("S-96") || has("I-?")) return pick(DataType::S96Intake, DataType::S96Exhaust);
+  if (has("Andrews")) return pick(DataType::AndrewsIntake, DataType::AndrewsExhaust);
+  if (has("Lift List"))
+    return source.TwoLobes() ? static_cast<int>(DataType::CamDr) : pick(DataType::S96Intake, DataType::S96Exhaust);
+  return std::nullopt;
+}
+
+CamFileReadResult ReadCamFileLobes(CamTest& test, const CamFileSource& source, const CamFileReadRequest& request,
+                                   LiftUnit unit, Dialogs& dialogs) {
+  CamFileReadResult result;
+  test.Lobe(0).SetPointCount(0);
+  test.Lobe(1).SetPointCount(0);
+  std::vector<LobeKind> passes;
+  if (source.TwoLobes())
+    passes = {LobeKind::Exhaust, LobeKind::Intake};
+  else
+    passes = {request.kindChoice == 0 ? LobeKind::Intake : LobeKind::Exhaust};
+
+  const LiftDigits digits = IsElectronicsTest(test) ? LiftDigits::Electronics : LiftDigits::Standard;
+  double recordCenterlines = 0;
+  double axis[2] = {0, 0};
+  for (LobeKind kind : passes) {
+    Pass pass = ReadPass(source, request, kind, unit, dialogs, result);
+    if (pass.missing) {
+      result.status = kCamFileMissing;
+      return result;
+    }
+    if (pass.curve.problem == CurveProblem::Short) {
+      ShowShort(dialogs, source.path);
+      return result;
+    }
+    if (!pass.curve.Ok()) {
+      ShowDamaged(dialogs, source.path);
+      return result;
+    }
+    const CurveLobe lobe = LobeFromCurve(pass.curve.values, unit, digits);
+    LobeData& data = test.Lobe(kind == LobeKind::Intake ? 0 : 1);
+    const int count = data.SetPointCount(static_cast<int>(lobe.points.size()));
+    for (int k = 1; k <= count; ++k) data.Point(k) = lobe.points[static_cast<size_t>(k - 1)];
+    test.SetSpec(ForKind(kMaxLift, kind), FormatPattern(lobe.maxLift, "####.000"));
+    test.SetSpec(kind == LobeKind::Intake ? kCamFileFirstDegree : kCamFileFirstDegreeExhaust,
+                 FormatPattern(lobe.centerline, "###0.000##"));
+    recordCenterlines += pass.recordCenterline;
+    axis[static_cast<size_t>(kind)] = AxisCenterline(lobe);
+  }
+  if (source.type == CamFileType::CamProPlus) result.lobeSeparation = recordCenterlines;
+  if (source.type == CamFileType::LiftList && source.TwoLobes()) {
+    // Both columns share one cam axis: the intake peaks the lobe
+    // separation after the exhaust.
+    double l = std::fmod(axis[0] - axis[1], kCurveValues);
+    result.lobeSeparation = l < 0 ? l + kCurveValues : l;
+  }
+  const std::vector<std::string> names = HandLobeNames(test);
+  test.SetLobeCount(std::max(test.lobeCount, 2));
+  test.Lobe(0).name = names[0];
+  test.Lobe(1).name = names[1];
+  result.ok = true;
+  return result;
+}
+
+}  // namespace lobrix

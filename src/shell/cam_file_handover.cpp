@@ -1,0 +1,16 @@
+#include "shell/cam_file_handover.h"
+
+namespace lobrix {
+
+ReadHooks CamFileHandOverHooks(AppContext& ctx) {
+  ReadHooks hooks;
+  hooks.camFileImport = [&ctx](const std::string& path, ReadMode mode) {
+    std::optional<CamFileSource> source = CamFileSourceOf(path, ctx.dialogs, DetectMessages::Quiet);
+    if (!source) return false;
+    if (mode == ReadMode::Named) ctx.run.pendingCamFile = std::move(source);
+    return true;
+  };
+  return hooks;
+}
+
+}  // namespace lobrix

@@ -2,6 +2,7 @@
 
 #include "analysis/spec_lobes.h"
 #include "base/text.h"
+#include "forms/install_data.h"
 #include "model/test_facts.h"
 
 namespace lobrix {
@@ -138,6 +139,14 @@ DetailsOutcome AcceptFollowerDetails(AppContext& ctx, const CamTest& working,
   RecalculateVirtualProfiles(ctx, progress);
   ctx.run.mainScreen.specsChanged = true;
   return DetailsOutcome::StoredAndRecalculated;
+}
+
+void PrepareFollowerData(CamTest& test, const ProgramFolder& folder, Dialogs& dialogs) {
+  const ListEntries lifters = ReadListFile(folder, kLifterType.menu, kLifterType.item, dialogs);
+  const int index = ListIndex(test, kLifterType);
+  const std::string text =
+      index >= 0 && index < static_cast<int>(lifters.entries.size()) ? lifters.entries[static_cast<size_t>(index)] : "";
+  DefaultFollowerTypes(test, text);
 }
 
 bool BuildSpecLobesOnce(AppContext& ctx, std::string& builtFor) {

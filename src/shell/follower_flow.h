@@ -50,6 +50,10 @@ enum class DetailsOutcome { Stay, Stored, StoredAndRecalculated };
 DetailsOutcome AcceptFollowerDetails(AppContext& ctx, const CamTest& working,
                                      const std::function<void(const std::string&)>& progress = {});
 
+// The default follower types of a test being opened or started, from the
+// text of its lifter type (for the test file's follower hook).
+void PrepareFollowerData(CamTest& test, const ProgramFolder& folder, Dialogs& dialogs);
+
 // The lobes of a test made from cam specs, built once per loaded test: the
 // key is the test's path and load count; returns true when it built them.
 bool BuildSpecLobesOnce(AppContext& ctx, std::string& builtFor);

@@ -47,6 +47,7 @@ inline constexpr SpecId kSpecOpen{3, 8};         // per kind: cam-spec opening
 inline constexpr SpecId kSpecClose{3, 9};        // per kind: cam-spec closing
 inline constexpr SpecId kMaxLift{3, 10};         // per kind
 inline constexpr SpecId kKindSpecsLast{3, 12};   // per kind: items 4 to 12 belong to the kind
+inline constexpr SpecId kSpecHeight{3, 12};      // per kind: height the cam-spec events are given at
 inline constexpr SpecId kAdvance{3, 13};         // "4.0 Advance"
 inline constexpr SpecId kLegacyHeaderItem{3, 21}; // item 3 of a legacy file's header, less 1
 inline constexpr SpecId kWheelType{3, 23};       // list: see WheelType
@@ -114,6 +115,25 @@ inline constexpr int kLayoutValueCount = 95;
 
 // Menu 10: lifter and virtual follower.
 inline constexpr SpecId kFollowerType{10, 1};  // above 1: lift simulated by the virtual follower
+// The intake items of the follower geometry; the exhaust item is 20 further
+// on (FollowerSpec in analysis/virtual_follower.h).
+inline constexpr SpecId kBaseCircleDia{10, 0};
+inline constexpr SpecId kFollowerDia{10, 2};
+inline constexpr SpecId kRollerDia{10, 3};
+inline constexpr SpecId kCrownRadius{10, 4};
+inline constexpr SpecId kCamPivotAngle{10, 5};
+inline constexpr SpecId kCamPivotDistance{10, 6};
+inline constexpr SpecId kCamPivotRadius{10, 7};
+inline constexpr SpecId kValvePivotAngle{10, 8};
+inline constexpr SpecId kValvePivotDistance{10, 9};
+inline constexpr SpecId kValvePivotRadius{10, 10};
+inline constexpr SpecId kCamLocationAngle{10, 11};
+inline constexpr SpecId kCamLocationDistance{10, 12};
+inline constexpr SpecId kValveStemDistance{10, 13};
+inline constexpr SpecId kValveStemDia{10, 14};
+inline constexpr SpecId kRotationDirection{10, 15};  // list: 0 clockwise, 1 counterclockwise
+inline constexpr int kExhaustFollowerOffset = 20;
+inline constexpr SpecId kExhaustMatchesIntake{10, 39};  // "True" / "False"
 
 inline constexpr const char* kMeasuredCopyMarker = "-555";
 inline constexpr const char* kNoEncoderIndex = "-999999";

@@ -4,6 +4,7 @@
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
 #include "shell/cam_sketch.h"
+#include "shell/follower_flow.h"
 #include "shell/lobe_tabs.h"
 
 namespace lobrix {
@@ -71,6 +72,10 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
 
   bool electronics = IsElectronicsTest(test);
   r.showRecordCommand = electronics;
+  // A test made from cam specs has no readings of its own: its lobes are
+  // built once for each test and set of specs.
+  if (ctx.run.testLoaded && BuildSpecLobesOnce(ctx, screen.specLobesFor))
+    screen.summaryLobe = -1;
 
   if (test.changed && screen.specsChanged) {
     r.busy = true;

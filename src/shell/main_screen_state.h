@@ -38,6 +38,8 @@ struct MainScreenState {
   std::string summaryTest;  // the test's path when it was computed
   // The current-test file could not be written and the user was told.
   bool writeProblemShown = false;
+  // The test and specs the cam-spec lobes were last built for.
+  std::string specLobesFor;
 };
 
 }  // namespace lobrix

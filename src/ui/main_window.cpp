@@ -35,6 +35,7 @@
 #include "ui/acquisition/tester_specs_window.h"
 #include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/wheel_window.h"
+#include "ui/analysis/follower_windows.h"
 #include "ui/flow_layout.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
@@ -151,6 +152,13 @@ void MainWindow::BuildMenus() {
   QAction* testSetup = setup->addAction("&Test Setup && Cam Specs...");
   testSetup->setObjectName("mnuTestSetup");
   connect(testSetup, &QAction::triggered, this, &MainWindow::OpenTestSetup);
+  QAction* followerDetails = setup->addAction("&Lifter/Follower Details...");
+  followerDetails->setObjectName("mnuFollowerDetails");
+  connect(followerDetails, &QAction::triggered, this, [this] {
+    HideEditBox();
+    RunLifterDetails(this, ctx_);
+    Refresh();
+  });
   QAction* prefs = setup->addAction("&Preferences...");
   prefs->setObjectName("mnuPreferences");
   connect(prefs, &QAction::triggered, this, [this] {
@@ -323,7 +331,20 @@ QWidget* MainWindow::BuildSummaryLine(QWidget* page) {
 void MainWindow::BuildGraphAndSketch(QWidget* page, QBoxLayout* column) {
   followerLabel_ = new QLabel(page);
   followerLabel_->setObjectName("lblFollower");
-  column->addWidget(followerLabel_);
+  auto* followerRow = new QHBoxLayout;
+  followerRow->addWidget(followerLabel_);
+  followerRow->addStretch();
+  // Both show the valve train of the current lobe turning.
+  for (const char* caption : {"Watch Cam/Follower", "Virtual Follower"}) {
+    auto* b = new QPushButton(caption, page);
+    b->setObjectName(caption[0] == 'W' ? "cmdWatchCam" : "cmdVirtualFollower");
+    connect(b, &QPushButton::clicked, this, [this] {
+      HideEditBox();
+      RunVirtualFollower(this, ctx_);
+    });
+    followerRow->addWidget(b);
+  }
+  column->addLayout(followerRow);
 
   graph_ = new LobeGraphWidget(page);
   // The degree wheel sketch sits beside the graph when it is shown.
@@ -522,6 +543,11 @@ void MainWindow::BindAll(const RefreshResult& r) {
   navLast_->setText(QString::fromStdString(LastLobeButtonCaption(ctx_.test)));
 
   followerLabel_->setVisible(r.followerButton);
+  if (auto* watch = findChild<QPushButton*>("cmdWatchCam")) {
+    watch->setVisible(r.handButtons);
+    watch->setEnabled(r.handButtonsEnabled);
+  }
+  if (auto* follower = findChild<QPushButton*>("cmdVirtualFollower")) follower->setVisible(r.followerButton);
   followerLabel_->setText(QString::fromStdString(r.followerLabel));
 
   InfoFrame f = BuildInfoFrame(ctx_);

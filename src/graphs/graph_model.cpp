@@ -422,6 +422,12 @@ std::string GraphTitle(const Graph& graph, bool useNewTitles) {
   return graph.title;
 }
 
+std::string ShortLegend(const std::string& name) {
+  size_t cut = name.find(" x ");
+  if (cut == std::string::npos && DisplayMultiplier(name) != 0) cut = name.find_last_of(' ', name.size() - 3);
+  return name.substr(0, cut);
+}
+
 LegendLayout LegendFor(const Graph& graph, const GraphView& view, const TimingShifts& shifts, PrintStyle style) {
   std::vector<LegendGroupInput> inputs;
   for (size_t gi = 0; gi < graph.groups.size(); ++gi) {
@@ -434,7 +440,7 @@ LegendLayout LegendFor(const Graph& graph, const GraphView& view, const TimingSh
       const int s = g * graph.setsPerGroup + k;
       const PlotSet& set = graph.sets[static_cast<size_t>(s)];
       std::string text = SetLegend(graph, s, view.useNewTitles);
-      if (view.cursorOn) text = text.substr(0, text.find(" x "));
+      if (view.cursorOn || shifts.adjusted) text = ShortLegend(text);
       in.sets.push_back(text);
       if (shifts.adjusted)
         in.readouts.push_back(ShiftReadout(shifts.Offset(g, set.IsIntake() ? LobeKind::Intake : LobeKind::Exhaust)));

@@ -181,6 +181,10 @@ std::string GroupTitle(const Graph& graph, int group, bool useNewTitles);
 std::string SetLegend(const Graph& graph, int set, bool useNewTitles);
 std::string GraphTitle(const Graph& graph, bool useNewTitles);
 
+// A legend text without its display multiplier, to leave room for the
+// readout: "Int Cam Vel,in/dg 500 x" -> "Int Cam Vel,in/dg".
+std::string ShortLegend(const std::string& name);
+
 LegendLayout LegendFor(const Graph& graph, const GraphView& view, const TimingShifts& shifts, PrintStyle style);
 
 // "Cam Summaries" and "Cam Comments": the lines of "AnalyzeCam.txt".

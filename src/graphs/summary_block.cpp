@@ -132,11 +132,15 @@ SummaryInputs SummaryInputsOf(const AnalysisContext& ctx, int intakeLobe, int ex
     if (exhaustLobe >= 0) in.exhaust = TypedValues(test, LobeKind::Exhaust);
     return in;
   }
-  if (!IsElectronicsTest(test)) {
-    // The summaries of a hand or cam-file test are written by the analysis.
-    if (intakeLobe >= 0) MakeOutput(ctx, OutputMode::IntakeSummary, ctx.state.currentOutputName, intakeLobe);
-    if (exhaustLobe >= 0) MakeOutput(ctx, OutputMode::ExhaustSummary, ctx.state.currentOutputName, exhaustLobe);
-  }
+  // The summaries of a hand or cam-file test are written by the analysis
+  // now; those of electronics data as recorded, unless the file has none.
+  auto summarize = [&](int lobe, OutputMode mode) {
+    if (lobe < 0 || lobe >= test.lobeCount) return;
+    if (IsElectronicsTest(test) && !Trim(test.Lobe(lobe).summary[LobeSummary::CenterLine]).empty()) return;
+    MakeOutput(ctx, mode, ctx.state.currentOutputName, lobe);
+  };
+  summarize(intakeLobe, OutputMode::IntakeSummary);
+  summarize(exhaustLobe, OutputMode::ExhaustSummary);
   in.intake = SummaryValues(test, intakeLobe, LobeKind::Intake);
   in.exhaust = SummaryValues(test, exhaustLobe, LobeKind::Exhaust);
   return in;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphs/graph_model.h"
 #include "graphs/legend.h"
 
 namespace lobrix {
@@ -45,6 +46,9 @@ TEST(Legend, ReadoutByDisplayMultiplier) {
   EXPECT_EQ(DisplayMultiplier("Int Cam Vel,in/dg 500 x"), 500);
   EXPECT_EQ(DisplayMultiplier("Int Cam Vel x 1000"), 1000);
   EXPECT_EQ(DisplayMultiplier("Int Cam Lift,inches"), 0);
+  EXPECT_EQ(ShortLegend("Int Cam Vel,in/dg 500 x"), "Int Cam Vel,in/dg");
+  EXPECT_EQ(ShortLegend("Int Cam Vel x 1000"), "Int Cam Vel");
+  EXPECT_EQ(ShortLegend("Int Cam Lift,inches"), "Int Cam Lift,inches");
   EXPECT_EQ(ReadoutText(0.41234567, 0, ".00000"), "   .41235");
   // Rounded in the format the multiplier and the Y labels call for.
   EXPECT_EQ(ReadoutText(5.123456789, 10, ".00000"), "   .5123457");

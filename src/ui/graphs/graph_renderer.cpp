@@ -52,15 +52,19 @@ QColor PaletteColour(int index) {
 
 QColor SetColour(int set, int background) {
   // Strong colours first; the background's own index is skipped.
-  static constexpr std::array<int, 12> kOrder{12, 9, 10, 14, 11, 13, 4, 1, 2, 6, 3, 5};
+  static constexpr std::array<int, 12> kOrder{12, 9, 10, 14, 11, 13, 6, 2, 3, 5, 4, 1};
   std::vector<int> usable;
-  for (int c : kOrder)
-    if (c != background && !(background == 15 && c == 14)) usable.push_back(c);
+  for (int c : kOrder) {
+    // Yellow on white and dark blue on black are hard to read.
+    if (c == background || (background == 15 && c == 14) || (background == 0 && c == 1)) continue;
+    usable.push_back(c);
+  }
   return PaletteColour(usable[static_cast<size_t>(set) % usable.size()]);
 }
 
 PlotFrame::PlotFrame(const QRectF& view, const GraphView& gv) : view_(view), x_(gv.x), y_(gv.y) {
-  plot_ = QRectF(view.left() + 0.09 * view.width(), view.top() + 0.11 * view.height(), 0.88 * view.width(),
+  // Room on the left for Y labels such as "-3.20000".
+  plot_ = QRectF(view.left() + 0.11 * view.width(), view.top() + 0.11 * view.height(), 0.86 * view.width(),
                  0.80 * view.height());
 }
 
@@ -122,7 +126,7 @@ void DrawAxes(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor
   p.setPen(QPen(fg, px));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot);
-  p.setFont(SizedFont(f.View().height(), 100));
+  p.setFont(SizedFont(f.View().height(), 90));
   const QFontMetricsF fm(p.font());
   const auto xs = XTickLabels(gv.x, gv.display.deadCenters);
   for (size_t i = 0; i < xs.size(); ++i) {
@@ -206,7 +210,12 @@ void DrawLegend(QPainter& p, const QRectF& view, const Graph& graph, const Graph
   auto at = [&](double vx, double vy) {
     return QPointF(view.left() + vx / kLegendWidthUnits * view.width(), view.bottom() - vy / 1000 * view.height());
   };
-  const double h = view.height();
+  // Fonts follow the panel's height, unless it is much taller than wide
+  // (the printed legend column).
+  const double h = std::min(view.height(), 3 * view.width());
+  // Set lines sit a little above their baseline so that the last one stays
+  // inside its group's box.
+  const double lift = 0.3 * legend.size.lineSpacing;
   const bool bw = style.print == PrintStyle::BlackAndWhite;
   const double boxRight = style.print == PrintStyle::Screen ? 271 : 273;
   for (const LegendBox& box : legend.boxes) {
@@ -236,18 +245,18 @@ void DrawLegend(QPainter& p, const QRectF& view, const Graph& graph, const Graph
     p.setFont(font);
     const QColor colour = bw ? QColor(Qt::black) : SetColour(line.set, style.background);
     p.setPen(colour);
-    p.drawText(at(5, line.baseline), Q(line.text));
+    p.drawText(at(5, line.baseline + lift), Q(line.text));
     if (bw) {
       const PlotSet& set = graph.sets[static_cast<size_t>(line.set)];
       QPen sample(colour, px, PatternStyle(set.pattern));
       p.setPen(sample);
-      const double y = line.baseline - legend.size.lineSpacing * 0.3;
+      const double y = line.baseline + lift - legend.size.lineSpacing * 0.25;
       p.drawLine(at(5, y), at(268, y));
     }
     if (!line.readout.empty()) {
       const QString r = Q(line.readout);
       const QFontMetricsF fm(font);
-      const QPointF right = at(268, line.baseline);
+      const QPointF right = at(268, line.baseline + lift);
       p.setPen(colour);
       p.drawText(QPointF(right.x() - fm.horizontalAdvance(r), right.y()), r);
     }

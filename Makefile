@@ -2,7 +2,7 @@
 # from Debian's packages by the `deps` target.
 
 PACKAGES := build-essential cmake ninja-build pkg-config \
-	qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
+	qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6svg6-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	clang libclang-rt-14-dev locales \
 	xvfb xauth xdotool imagemagick poppler-utils socat openbox ccache

@@ -37,6 +37,7 @@
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/flow_layout.h"
+#include "ui/graphs/graph_window.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/main_screen_widgets.h"
@@ -189,6 +190,16 @@ void MainWindow::BuildMenus() {
   connect(findTdc, &QAction::triggered, this, &MainWindow::FindTdc);
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
+
+  // Until the graph-type screen takes its place, the graph command opens
+  // the graph window with the graph chosen last.
+  QAction* graphs = menuBar()->addAction("&Graphs");
+  graphs->setObjectName("mnuGraphs");
+  connect(graphs, &QAction::triggered, this, [this] {
+    HideEditBox();
+    if (fileHooks_.writeCurrentTest) fileHooks_.writeCurrentTest(ctx_, ctx_.folder.Path(kCurrentTestFileName));
+    OpenGraphWindow(this, ctx_, StoredGraphChoice(ctx_.run.config));
+  });
 }
 
 void MainWindow::OpenTestSetup() {

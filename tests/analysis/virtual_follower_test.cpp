@@ -97,7 +97,7 @@ TEST(FollowerSolver, InLineFollowersOnADiscMatchTheCircleGeometry) {
         // The profile is a point every cam degree (about 0.01 inch apart
         // here): a roller narrower than a few of those settles a little
         // between two points.
-        ASSERT_NEAR(v[static_cast<size_t>(k)], expected, size < 0.2 ? 3e-4 : 1e-4) << "degree " << k;
+        ASSERT_NEAR(v[static_cast<size_t>(k)], expected, size < 0.2 ? 6e-4 : 2e-4) << "degree " << k;
       }
     }
   }

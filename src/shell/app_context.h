@@ -13,6 +13,7 @@
 #include "setup/preferences.h"
 #include "setup/test_setup.h"
 #include "shell/main_screen_state.h"
+#include "shell/output_menu_memory.h"
 
 namespace lobrix {
 
@@ -44,6 +45,8 @@ struct RunState {
   int historySize = 25;
   // The Test/Cam setup's advice given once per run.
   SetupRunFlags setupFlags;
+  // The graph and report menus' type texts and cylinder lists.
+  OutputMenuMemory outputMenus;
 };
 
 struct AppContext {

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/calc/calc_menu_dialog.h"
 #include "ui/flow_layout.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
@@ -127,6 +128,46 @@ void MainWindow::BuildMenus() {
   });
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
+
+  QAction* graphs = menuBar()->addAction("&Graphs");
+  graphs->setObjectName("mnuGraphs");
+  connect(graphs, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Graph); });
+  QAction* reports = menuBar()->addAction("&Reports");
+  reports->setObjectName("mnuReports");
+  connect(reports, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Report); });
+}
+
+// The calculation menus of the main screen: graph and report choices, the
+// test time, the operator and the cam number.
+void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
+  HideEditBox();
+  CalcMenuHooks hooks;
+  hooks.openGraph = [this] { ctx_.dialogs.Message("The graph window is not built yet."); };
+  hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
+  hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
+    ShowReportTable(this, series, type);
+  };
+  if (RunCalcMenu(this, ctx_, number, hooks)) Refresh();
+}
+
+// A click on (or Enter in) the time, the operator or the cam number.
+bool MainWindow::OpenInfoMenu(QObject* watched) {
+  if (watched == timeDate_) {
+    OpenCalcMenu(CalcMenuNumber::Time);
+  } else if (watched == operator_) {
+    OpenCalcMenu(CalcMenuNumber::Operator);
+  } else if (watched == camNumberLabel_) {
+    Answer a = ctx_.dialogs.Question(
+        "The current Cam Number was probably set when you started a New Test.  You will now be shown a simple menu "
+        "for changing the Cam Number.  ...\r\n\r\nDo you still want to change the Cam Number ?\r\n\r\n(If you "
+        "want to type in any type Cam # directly or leave Cam # blank, go to Preferences and set 'Enter Cam # "
+        "Directly' to Yes.)",
+        "Change Cam Number ?", QuestionButtons::YesNo, Answer::No);
+    if (a == Answer::Yes) OpenCalcMenu(CalcMenuNumber::CamNumber);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void MainWindow::OpenTestSetup() {
@@ -321,6 +362,11 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   helpLine_->setFrameShape(QFrame::StyledPanel);
   g->addWidget(helpLine_, 4, 0, 1, 2);
   g->setColumnStretch(1, 1);
+  // The time, operator and cam number open their menus from the keyboard too.
+  for (QLabel* l : {timeDate_, operator_, camNumberLabel_}) {
+    l->setFocusPolicy(Qt::StrongFocus);
+    l->installEventFilter(this);
+  }
   return info_;
 }
 
@@ -637,6 +683,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == valveTrain_ && e->type() == QEvent::MouseButtonRelease) {
     OpenTestSetup();
     return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease && OpenInfoMenu(watched)) return true;
+  if (e->type() == QEvent::KeyPress && (watched == timeDate_ || watched == operator_ || watched == camNumberLabel_)) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && OpenInfoMenu(watched)) return true;
   }
   if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
       e->type() == QEvent::ShortcutOverride) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "forms/calc_menu.h"
 #include "shell/app_context.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
@@ -102,6 +103,8 @@ class MainWindow : public QMainWindow {
   bool GridKey(QKeyEvent* k);
   void RefreshKeepingPlace();
   void OpenTestSetup();
+  void OpenCalcMenu(CalcMenuNumber number);
+  bool OpenInfoMenu(QObject* watched);
 
   // The test and lobe the screen showed when last bound or left for
   // another application.

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
+#include "ui/calc/calc_menu_dialog.h"
 #include "ui/forms/input_screen_widgets.h"
 #include "ui/qt_text.h"
 
@@ -89,10 +90,17 @@ void TestSetupWindow::Build() {
   eGrid->addWidget(controls_->Editor(cyl), r++, 1);
   auto* buttons = new QHBoxLayout;
   for (const char* caption : {kBoreDetailsCaption, kLayoutDetailsCaption, kFollowerDetailsCaption}) {
-    // The detail screens come with the calculation menus.
     auto* b = new QPushButton(caption, electronic_);
-    b->setEnabled(false);
     buttons->addWidget(b);
+    if (caption == kBoreDetailsCaption) {
+      b->setObjectName("cmdBoreDetails");
+      connect(b, &QPushButton::clicked, this, [this] { OpenLayoutDetails(CalcMenuNumber::LifterBoreAngle); });
+    } else if (caption == kLayoutDetailsCaption) {
+      b->setObjectName("cmdLayoutDetails");
+      connect(b, &QPushButton::clicked, this, [this] { OpenLayoutDetails(CalcMenuNumber::CamLayout); });
+    } else {
+      b->setEnabled(false);  // the virtual follower details come with their own screen
+    }
   }
   eGrid->addLayout(buttons, r++, 0, 1, 2);
   auto* layoutButtons = new QHBoxLayout;
@@ -128,6 +136,16 @@ void TestSetupWindow::Build() {
   columns->addWidget(specs, 0, Qt::AlignTop);
   top->addLayout(columns);
   top->addWidget(helpLine_);
+}
+
+// Menus 10 and 11 store into the layout specs; a changed named layout
+// becomes "Custom".
+void TestSetupWindow::OpenLayoutDetails(CalcMenuNumber number) {
+  CalcMenuHooks hooks;
+  hooks.designName = DesignName();
+  if (!RunCalcMenu(this, ctx_, number, hooks)) return;
+  if (hooks.layoutResult.switchToCustom) ctx_.test.SetSpec(kCamDesign, "0");
+  Refresh();
 }
 
 std::string TestSetupWindow::ListEntry(int control, int index) const {

@@ -43,11 +43,13 @@ class CamNumberMenu : public CalcBehaviour {
       if (!menu.settingUp) r_.dialogs.Message(kNoOldCamNumbers);
     }
     std::string number;
+    std::string source;
     if (Source(menu) == NumberSource::New) {
       menu.Row(4).enabled = true;
       menu.Row(1).enabled = false;
       menu.Row(2).enabled = false;
       number = Trim(menu.Row(4).text);
+      source = number;
       menu.note = loadedNote_;
     } else {
       menu.Row(4).enabled = false;
@@ -55,6 +57,7 @@ class CamNumberMenu : public CalcBehaviour {
       menu.Row(2).enabled = true;
       const int picked = std::max(menu.Row(1).index, 0);
       const CamNumberRecord& rec = old_[static_cast<size_t>(std::min(picked, static_cast<int>(old_.size()) - 1))];
+      source = rec.camNumber;
       number =
           menu.Row(2).index == static_cast<int>(Increment::ByOne) ? IncrementCamNumber(rec.camNumber) : rec.camNumber;
       menu.note = loadedNote_ + "\r\nSummary of Old Cam Number Picked:\r\n  Cam Number:         " + rec.camNumber +
@@ -62,7 +65,9 @@ class CamNumberMenu : public CalcBehaviour {
                   "\r\n  Test Time  & Date:   " + rec.time + "  " + rec.date;
     }
     menu.Output(1).text = number;
-    if (!number.empty() && TrailingDigitCount(number) < 3) r_.dialogs.Message(kTrailingDigitsHint);
+    // The hint looks at the number as typed or picked (AB99 gets it, though
+    // AB100 follows).
+    if (!number.empty() && TrailingDigitCount(source) < 3) r_.dialogs.Message(kTrailingDigitsHint);
   }
 
   LeaveRule LeaveRuleFor(int) const override { return LeaveRule::Recalculate; }

@@ -66,6 +66,7 @@ class GraphMenu : public CalcBehaviour {
     Select(menu.Row(kLobeLetterRow), chosen, c.graphLetterSuffix, 0);
     if (menu.Row(kTypeRow).index < 0) menu.Row(kTypeRow).Choose(0);
     menu.Row(kTypeRow).extraWidth = 1000;
+    menu.extraWindowWidth = 700;
     SetUpCylinderBox(menu, "Graph", ctx_.run.outputMenus.graphCylinders);
     const LobeArrangement a = ArrangementOf(ctx_.test);
     menu.Row(kLobeLetterRow).enabled =
@@ -137,6 +138,7 @@ class ReportMenu : public CalcBehaviour {
     menu.Row(6).extraWidth = 800;
     menu.Row(8).extraWidth = 800;
     menu.Row(7).extraWidth = -500;
+    menu.extraWindowWidth = 700;
     SetUpCylinderBox(menu, "Report", ctx_.run.outputMenus.reportCylinders);
   }
 
@@ -205,6 +207,8 @@ class CamFileMenuShell : public CalcBehaviour {
     const int lobe = index(5);
     menu.Row(6).Choose(lobe >= 0 && lobe <= CylindersToTest(ctx_.test) ? lobe : 0);
     menu.Row(6).visible = IsElectronicsTest(ctx_.test);
+    // The not-smoothed choice is offered only when the Preferences allow it.
+    menu.Row(5).visible = ctx_.prefs.Item(Preferences::AllowNotSmoothingCamDr) != 0;
   }
   void Recalculate(CalcMenu& menu) override {
     if (number_ == CalcMenuNumber::CamDr) menu.Row(4).enabled = menu.Row(1).index == 0;

@@ -216,6 +216,13 @@ void MainWindow::BuildScreen() {
   setTabOrder(grid_, camNumberBox_);
   setTabOrder(camNumberBox_, comments_);
   setTabOrder(comments_, tabs_);
+  // The time, cam number and operator take the focus on the way to the
+  // comments, so their menus open from the keyboard.
+  setTabOrder(grid_, timeDate_);
+  setTabOrder(timeDate_, camNumberBox_);
+  setTabOrder(camNumberBox_, camNumberLabel_);
+  setTabOrder(camNumberLabel_, operator_);
+  setTabOrder(operator_, comments_);
 }
 
 void MainWindow::BuildStartMessage() {
@@ -365,6 +372,7 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   // The time, operator and cam number open their menus from the keyboard too.
   for (QLabel* l : {timeDate_, operator_, camNumberLabel_}) {
     l->setFocusPolicy(Qt::StrongFocus);
+    l->setStyleSheet("QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }");
     l->installEventFilter(this);
   }
   return info_;

@@ -144,7 +144,7 @@ class OutputMenus : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(PrepareProgramFolder(dir.Root(), LOBRIX_INSTALL_DATA), "");
-    ASSERT_TRUE(ReadTest(ctx, ReadMode::Named, dir.Path("camdata/EXAMPLES/SBC-HAND")).ok);
+    ASSERT_TRUE(ReadTest(ctx, ReadMode::Named, dir.Path("camdata/EXAMPLES/SBC-HAND")).Ok());
     dialogs.Clear();
   }
   std::unique_ptr<CalcMenuSession> Open(CalcMenuNumber n) { return OpenCalcMenu(ctx, n, hooks); }
@@ -198,6 +198,7 @@ TEST_F(OutputMenus, ReportDefaultsThenIntAndExhDurationReport) {
 
 TEST_F(OutputMenus, SavedIndexesOutsideTheirListsAreHeldInside) {
   ctx.run.config.graphChoices = {99, 0, 5, 5, 5, -4, 1, 99, 0, 0, 99};
+  ctx.test.SetSpec(kLayoutCylinders, "7");  // 8 cylinders
   int opened = 0;
   hooks.openGraph = [&] { ++opened; };
   auto s = Open(CalcMenuNumber::Graph);

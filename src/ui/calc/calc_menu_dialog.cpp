@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,9 +29,9 @@ constexpr int kCaptionLeft = 200;
 constexpr int kBoxLeft = 2900;
 constexpr int kBoxWidth = 800;
 constexpr int kWideCaption = 2550;
-constexpr int kListCaption = 1575;
-constexpr int kListLeft = 1850;
-constexpr int kListWidth = 1850;
+constexpr int kListCaption = 1700;
+constexpr int kListLeft = 1950;
+constexpr int kListWidth = 2700;
 constexpr int kTextWidth = 1900;  // rows that hold a text, not a number
 constexpr int kButtonWidth = 1150;
 
@@ -40,6 +41,10 @@ CalcMenuDialog::CalcMenuDialog(CalcMenuSession& session, Dialogs& dialogs, QWidg
     : QDialog(parent), session_(session), dialogs_(dialogs) {
   setObjectName("frmCalcData");
   setWindowTitle(Q(session_.Menu().caption));
+  // The rows are placed in twips for the small font such screens use.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
   Build();
   Sync();
 }
@@ -239,6 +244,8 @@ bool CalcMenuDialog::eventFilter(QObject* watched, QEvent* event) {
     if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) Leave(r);
   } else if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // Alt+Down still opens a list.
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return QDialog::eventFilter(watched, event);
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:

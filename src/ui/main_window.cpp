@@ -216,13 +216,11 @@ void MainWindow::BuildScreen() {
   setTabOrder(grid_, camNumberBox_);
   setTabOrder(camNumberBox_, comments_);
   setTabOrder(comments_, tabs_);
-  // The time, cam number and operator take the focus on the way to the
-  // comments, so their menus open from the keyboard.
-  setTabOrder(grid_, timeDate_);
-  setTabOrder(timeDate_, camNumberBox_);
-  setTabOrder(camNumberBox_, camNumberLabel_);
+  // Then the time, the cam number and the operator, so their menus open
+  // from the keyboard.
+  setTabOrder(tabs_, timeDate_);
+  setTabOrder(timeDate_, camNumberLabel_);
   setTabOrder(camNumberLabel_, operator_);
-  setTabOrder(operator_, comments_);
 }
 
 void MainWindow::BuildStartMessage() {

@@ -33,7 +33,7 @@ constexpr int kListCaption = 1700;
 constexpr int kListLeft = 1950;
 constexpr int kListWidth = 2700;
 constexpr int kTextWidth = 1900;  // rows that hold a text, not a number
-constexpr int kButtonWidth = 1150;
+constexpr int kButtonWidth = 1300;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void CalcMenuDialog::Build() {
     value->setFocusPolicy(Qt::NoFocus);
     const int outputTop = 100 + kCalcOutputStep * (i - 1);
     caption->setGeometry(Px(kCaptionLeft), Px(outputTop), Px(kWideCaption), Px(kCalcRowHeight));
-    value->setGeometry(Px(kBoxLeft - 800), Px(outputTop), Px(kTextWidth), Px(kCalcRowHeight - 20));
+    value->setGeometry(Px(kBoxLeft), Px(outputTop), Px(kTextWidth), Px(kCalcRowHeight - 20));
     const bool shown = i <= k && m.Output(i).visible;
     caption->setVisible(shown);
     value->setVisible(shown);

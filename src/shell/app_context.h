@@ -14,6 +14,7 @@
 #include "setup/preferences.h"
 #include "setup/test_setup.h"
 #include "shell/main_screen_state.h"
+#include "shell/output_menu_memory.h"
 
 namespace lobrix {
 
@@ -48,6 +49,8 @@ struct RunState {
   // A cam file of another program opened by name, waiting for the cam-file
   // menu to make it a test.
   std::optional<CamFileSource> pendingCamFile;
+  // The graph and report menus' type texts and cylinder lists.
+  OutputMenuMemory outputMenus;
 };
 
 struct AppContext {

@@ -36,6 +36,7 @@
 #include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
+#include "ui/calc/calc_menu_dialog.h"
 #include "ui/flow_layout.h"
 #include "ui/graphs/graph_window.h"
 #include "ui/setup/preferences_window.h"
@@ -191,15 +192,71 @@ void MainWindow::BuildMenus() {
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
 
-  // Until the graph-type screen takes its place, the graph command opens
-  // the graph window with the graph chosen last.
   QAction* graphs = menuBar()->addAction("&Graphs");
   graphs->setObjectName("mnuGraphs");
-  connect(graphs, &QAction::triggered, this, [this] {
-    HideEditBox();
-    if (fileHooks_.writeCurrentTest) fileHooks_.writeCurrentTest(ctx_, ctx_.folder.Path(kCurrentTestFileName));
-    OpenGraphWindow(this, ctx_, StoredGraphChoice(ctx_.run.config));
-  });
+  connect(graphs, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Graph); });
+  QAction* reports = menuBar()->addAction("&Reports");
+  reports->setObjectName("mnuReports");
+  connect(reports, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Report); });
+}
+
+// The calculation menus of the main screen: graph and report choices, the
+// test time, the operator and the cam number.
+void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
+  HideEditBox();
+  CalcMenuHooks hooks;
+  hooks.openGraph = [this] { OpenChosenGraph(); };
+  hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
+  hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
+    ShowReportTable(this, series, type);
+  };
+  if (RunCalcMenu(this, ctx_, number, hooks)) Refresh();
+}
+
+void MainWindow::OpenChosenGraph() {
+  // The graph window reads the tests from their files: the current one goes
+  // through the current-test file first.
+  if (fileHooks_.writeCurrentTest) fileHooks_.writeCurrentTest(ctx_, ctx_.folder.Path(kCurrentTestFileName));
+  GraphChoice choice = StoredGraphChoice(ctx_.run.config);
+  const OutputMenuMemory& m = ctx_.run.outputMenus;
+  if (!m.graphType.empty()) choice.graphType = m.graphType;
+  choice.cylinderList = m.graphCylinders;
+  OpenGraphWindow(this, ctx_, choice, GraphHooks());
+}
+
+GraphWindowHooks MainWindow::GraphHooks() {
+  GraphWindowHooks hooks;
+  // "Graph Type" of the graph window: the graph menu again; its choice
+  // replaces the window.
+  hooks.graphType = [this](QWidget* graphWindow) {
+    CalcMenuHooks menu;
+    menu.openGraph = [this, graphWindow] {
+      graphWindow->close();
+      OpenChosenGraph();
+    };
+    RunCalcMenu(graphWindow, ctx_, CalcMenuNumber::Graph, menu);
+  };
+  return hooks;
+}
+
+// A click on (or Enter in) the time, the operator or the cam number.
+bool MainWindow::OpenInfoMenu(QObject* watched) {
+  if (watched == timeDate_) {
+    OpenCalcMenu(CalcMenuNumber::Time);
+  } else if (watched == operator_) {
+    OpenCalcMenu(CalcMenuNumber::Operator);
+  } else if (watched == camNumberLabel_) {
+    Answer a = ctx_.dialogs.Question(
+        "The current Cam Number was probably set when you started a New Test.  You will now be shown a simple menu "
+        "for changing the Cam Number.  ...\r\n\r\nDo you still want to change the Cam Number ?\r\n\r\n(If you "
+        "want to type in any type Cam # directly or leave Cam # blank, go to Preferences and set 'Enter Cam # "
+        "Directly' to Yes.)",
+        "Change Cam Number ?", QuestionButtons::YesNo, Answer::No);
+    if (a == Answer::Yes) OpenCalcMenu(CalcMenuNumber::CamNumber);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void MainWindow::OpenTestSetup() {
@@ -251,6 +308,11 @@ void MainWindow::BuildScreen() {
   setTabOrder(grid_, camNumberBox_);
   setTabOrder(camNumberBox_, comments_);
   setTabOrder(comments_, tabs_);
+  // Then the time, the cam number and the operator, so their menus open
+  // from the keyboard.
+  setTabOrder(tabs_, timeDate_);
+  setTabOrder(timeDate_, camNumberLabel_);
+  setTabOrder(camNumberLabel_, operator_);
 }
 
 void MainWindow::BuildStartMessage() {
@@ -417,6 +479,12 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   helpLine_->setFrameShape(QFrame::StyledPanel);
   g->addWidget(helpLine_, 4, 0, 1, 2);
   g->setColumnStretch(1, 1);
+  // The time, operator and cam number open their menus from the keyboard too.
+  for (QLabel* l : {timeDate_, operator_, camNumberLabel_}) {
+    l->setFocusPolicy(Qt::StrongFocus);
+    l->setStyleSheet("QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }");
+    l->installEventFilter(this);
+  }
   return info_;
 }
 
@@ -740,6 +808,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == valveTrain_ && e->type() == QEvent::MouseButtonRelease) {
     OpenTestSetup();
     return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease && OpenInfoMenu(watched)) return true;
+  if (e->type() == QEvent::KeyPress && (watched == timeDate_ || watched == operator_ || watched == camNumberLabel_)) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && OpenInfoMenu(watched)) return true;
   }
   if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
       e->type() == QEvent::ShortcutOverride) {

@@ -9,10 +9,12 @@
 #include <map>
 
 #include "acquisition/degree_wheel.h"
+#include "forms/calc_menu.h"
 #include "shell/app_context.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 #include "ui/acquisition/recording_window.h"
+#include "ui/graphs/graph_window.h"
 
 class QBoxLayout;
 class QLabel;
@@ -120,6 +122,11 @@ class MainWindow : public QMainWindow {
   bool GridKey(QKeyEvent* k);
   void RefreshKeepingPlace();
   void OpenTestSetup();
+  void OpenCalcMenu(CalcMenuNumber number);
+  // The graph window with the graph chosen last in the graph menu.
+  void OpenChosenGraph();
+  GraphWindowHooks GraphHooks();
+  bool OpenInfoMenu(QObject* watched);
 
   // The test and lobe the screen showed when last bound or left for
   // another application.

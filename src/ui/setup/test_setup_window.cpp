@@ -14,6 +14,8 @@
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
 #include "ui/forms/field_keys.h"
+#include "ui/analysis/follower_windows.h"
+#include "ui/calc/calc_menu_dialog.h"
 #include "ui/forms/input_screen_widgets.h"
 #include "ui/help/help_window.h"
 #include "ui/printing/window_image.h"
@@ -105,11 +107,22 @@ void TestSetupWindow::Build() {
   fields.push_back(controls_->Editor(cyl));
   auto* buttons = new QHBoxLayout;
   for (const char* caption : {kBoreDetailsCaption, kLayoutDetailsCaption, kFollowerDetailsCaption}) {
-    // The detail screens come with the calculation menus.
     auto* b = new QPushButton(caption, electronic_);
-    b->setEnabled(false);
     groupButtons.push_back(b);
     buttons->addWidget(b);
+    if (caption == kBoreDetailsCaption) {
+      b->setObjectName("cmdBoreDetails");
+      connect(b, &QPushButton::clicked, this, [this] { OpenLayoutDetails(CalcMenuNumber::LifterBoreAngle); });
+    } else if (caption == kLayoutDetailsCaption) {
+      b->setObjectName("cmdLayoutDetails");
+      connect(b, &QPushButton::clicked, this, [this] { OpenLayoutDetails(CalcMenuNumber::CamLayout); });
+    } else {
+      b->setObjectName("cmdFollowerDetails");
+      connect(b, &QPushButton::clicked, this, [this] {
+        RunLifterDetails(this, ctx_);
+        Refresh();
+      });
+    }
   }
   eGrid->addLayout(buttons, r++, 0, 1, 2);
   auto* layoutButtons = new QHBoxLayout;
@@ -160,6 +173,16 @@ void TestSetupWindow::Build() {
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   for (QLineEdit* box : specs->findChildren<QLineEdit*>())
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("00.00000"));
+}
+
+// Menus 10 and 11 store into the layout specs; a changed named layout
+// becomes "Custom".
+void TestSetupWindow::OpenLayoutDetails(CalcMenuNumber number) {
+  CalcMenuHooks hooks;
+  hooks.designName = DesignName();
+  if (!RunCalcMenu(this, ctx_, number, hooks)) return;
+  if (hooks.layoutResult.switchToCustom) ctx_.test.SetSpec(kCamDesign, "0");
+  Refresh();
 }
 
 std::string TestSetupWindow::ListEntry(int control, int index) const {

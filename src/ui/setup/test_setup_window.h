@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "forms/calc_menu.h"
 #include "setup/test_setup.h"
 #include "shell/app_context.h"
 
@@ -32,6 +33,8 @@ class TestSetupWindow : public QDialog {
   void DeleteLayout();
   // Reads the lists and the definition again and fills every control.
   void Refresh();
+  // "Lifter Bore Angle Details" and "Camshaft Layout Details".
+  void OpenLayoutDetails(CalcMenuNumber number);
 
   InputScreenControls& Controls() { return *controls_; }
   const InputScreen& Screen() const { return screen_; }

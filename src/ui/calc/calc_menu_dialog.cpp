@@ -1,0 +1,362 @@
+#include "ui/calc/calc_menu_dialog.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "graphs/page_layout.h"
+#include "ui/help/help_window.h"
+#include "ui/printing/window_image.h"
+#include "ui/qt_text.h"
+
+namespace lobrix::ui {
+
+namespace {
+
+std::string TwoDigits(int n) {
+  const std::string s = std::to_string(n);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+}  // namespace
+
+
+namespace {
+
+// Twips to pixels at the usual 96 dots per inch.
+constexpr int Px(int twips) { return twips / 15; }
+
+constexpr int kCaptionLeft = 200;
+constexpr int kBoxLeft = 2900;
+constexpr int kBoxWidth = 800;
+constexpr int kWideCaption = 2550;
+constexpr int kListCaption = 1700;
+constexpr int kListLeft = 1950;
+constexpr int kListWidth = 2700;
+constexpr int kTextWidth = 1900;  // rows that hold a text, not a number
+constexpr int kButtonWidth = 1300;
+
+}  // namespace
+
+CalcMenuDialog::CalcMenuDialog(CalcMenuSession& session, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), session_(session), dialogs_(dialogs) {
+  setObjectName("frmCalcData");
+  setWindowTitle(Q(session_.Menu().caption));
+  // The rows are placed in twips for the small font such screens use.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  Build();
+  Sync();
+}
+
+void CalcMenuDialog::Build() {
+  const CalcMenu& m = session_.Menu();
+  const CalcPlacement place = PlaceCalcMenu(m);
+  const int k = m.OutputCount();
+
+  for (int g = 1; g <= 2; ++g) {
+    auto* box = new QGroupBox(Q(m.File().groupCaptions[static_cast<size_t>(g - 1)]), this);
+    box->setObjectName(QString("fraGroup%1").arg(g));
+    const int frameTop = g == 1 ? place.group1Top : place.group2Top;
+    const int frameHeight = g == 1 ? place.group1Height : place.group2Height;
+    box->setGeometry(Px(80), Px(frameTop - 160), Px(place.width - 160), Px(frameHeight));
+    box->setVisible(g <= m.File().groupCount && m.File().groupRows[static_cast<size_t>(g - 1)] > 0);
+    groups_.push_back(box);
+  }
+  if (m.File().placement == RowPlacement::Packed) groups_[1]->hide();  // the packed rows run through one frame
+
+  outputs_.push_back(nullptr);
+  for (int i = 1; i <= kCalcMaxOutputs; ++i) {
+    auto* caption = new QLabel(Q(m.Output(i).caption), this);
+    auto* value = new QLineEdit(this);
+    value->setObjectName(QString("txtOutput%1").arg(i));
+    value->setReadOnly(true);
+    value->setFocusPolicy(Qt::NoFocus);
+    const int outputTop = 100 + kCalcOutputStep * (i - 1);
+    caption->setGeometry(Px(kCaptionLeft), Px(outputTop), Px(kWideCaption), Px(kCalcRowHeight));
+    value->setGeometry(Px(kBoxLeft), Px(outputTop), Px(kTextWidth), Px(kCalcRowHeight - 20));
+    const bool shown = i <= k && m.Output(i).visible;
+    caption->setVisible(shown);
+    value->setVisible(shown);
+    outputs_.push_back(value);
+  }
+
+  captions_.assign(kCalcMaxRows + 1, nullptr);
+  boxes_.assign(kCalcMaxRows + 1, nullptr);
+  lists_.assign(kCalcMaxRows + 1, nullptr);
+  for (int r = 1; r <= m.RowCount(); ++r) BuildRow(r, place);
+
+  if (m.File().hasNote) {
+    noteFrame_ = new QGroupBox(Q(m.File().noteCaption), this);
+    noteFrame_->setGeometry(Px(80), Px(place.noteTop), Px(place.width - 160), Px(place.noteHeight));
+    auto* layout = new QVBoxLayout(noteFrame_);
+    note_ = new QLabel(noteFrame_);
+    note_->setObjectName("lblNote");
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(note_);
+  }
+
+  QWidget* previous = nullptr;
+  for (int r = 1; r <= m.RowCount(); ++r) {
+    QWidget* w = m.Row(r).IsList() ? static_cast<QWidget*>(lists_[static_cast<size_t>(r)])
+                                   : static_cast<QWidget*>(boxes_[static_cast<size_t>(r)]);
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
+  const char* captions[] = {m.Info().firstButton, "Help", "Cancel", "Print"};
+  for (int b = 0; b < 4; ++b) {
+    auto* button = new QPushButton(captions[b], this);
+    button->setGeometry(Px(100 + b * (kButtonWidth + 60)), Px(place.buttonsTop), Px(kButtonWidth), Px(380));
+    button->setAutoDefault(false);
+    if (previous) setTabOrder(previous, button);
+    previous = button;
+    switch (b) {
+      case 0:
+        first_ = button;
+        button->setObjectName("cmdUse");
+        connect(button, &QPushButton::clicked, this, &CalcMenuDialog::PressFirstButton);
+        break;
+      case 1: button->setObjectName("cmdHelp"); break;
+      case 2:
+        button->setObjectName("cmdCancel");
+        connect(button, &QPushButton::clicked, this, &QDialog::reject);
+        break;
+      default:
+        button->setObjectName("cmdPrint");
+        connect(button, &QPushButton::clicked, this, &CalcMenuDialog::PrintMenu);
+        break;
+    }
+    buttons_.push_back(button);
+  }
+  const int windowWidth = std::max(place.width, 4 * (kButtonWidth + 60) + 200);
+  setFixedSize(Px(windowWidth), Px(std::max(place.height, place.buttonsTop + 600)));
+}
+
+void CalcMenuDialog::BuildRow(int r, const CalcPlacement& place) {
+  const CalcRow& row = session_.Menu().Row(r);
+  const int rowTop = place.rowTop[static_cast<size_t>(r)];
+  auto* caption = new QLabel(Q(row.def.caption), this);
+  captions_[static_cast<size_t>(r)] = caption;
+  if (row.IsList()) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(QString("cmbRow%1").arg(r));
+    for (const auto& e : row.def.entries) list->addItem(Q(e));
+    const bool yesNo = !row.def.entries.empty() && row.def.entries.front() == "Yes";
+    const int listLeft = yesNo ? kBoxLeft : kListLeft;
+    const int listWidth = (yesNo ? kBoxWidth : kListWidth) + row.extraWidth;
+    caption->setGeometry(Px(kCaptionLeft), Px(rowTop), Px(yesNo ? kWideCaption : kListCaption), Px(kCalcRowHeight));
+    list->setGeometry(Px(listLeft), Px(rowTop), Px(listWidth), Px(kCalcRowHeight));
+    list->installEventFilter(this);
+    connect(list, QOverload<int>::of(&QComboBox::activated), this, [this, r](int index) {
+      if (filling_) return;
+      session_.ChooseRow(r, index);
+      Sync();
+    });
+    lists_[static_cast<size_t>(r)] = list;
+  } else {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString("txtRow%1").arg(r));
+    const bool text = session_.Behaviour().LeaveRuleFor(r) != LeaveRule::CheckRange;
+    caption->setGeometry(Px(kCaptionLeft), Px(rowTop), Px(kWideCaption), Px(kCalcRowHeight));
+    box->setGeometry(Px(text ? kListLeft : kBoxLeft), Px(rowTop), Px((text ? kTextWidth : kBoxWidth) + row.extraWidth),
+                     Px(kCalcRowHeight));
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, r](const QString& t) {
+      if (!filling_) session_.TypeRow(r, t.toStdString());
+    });
+    boxes_[static_cast<size_t>(r)] = box;
+  }
+  caption->setBuddy(row.IsList() ? static_cast<QWidget*>(lists_[static_cast<size_t>(r)])
+                                 : static_cast<QWidget*>(boxes_[static_cast<size_t>(r)]));
+}
+
+void CalcMenuDialog::Sync() {
+  filling_ = true;
+  const CalcMenu& m = session_.Menu();
+  for (int i = 1; i <= kCalcMaxOutputs; ++i) outputs_[static_cast<size_t>(i)]->setText(Q(m.Output(i).text));
+  for (int r = 1; r <= m.RowCount(); ++r) {
+    const CalcRow& row = m.Row(r);
+    QWidget* editor = nullptr;
+    if (row.IsList()) {
+      QComboBox* list = lists_[static_cast<size_t>(r)];
+      list->setCurrentIndex(row.index);
+      editor = list;
+    } else {
+      QLineEdit* box = boxes_[static_cast<size_t>(r)];
+      if (box->text() != Q(row.text)) box->setText(Q(row.text));
+      editor = box;
+    }
+    editor->setEnabled(row.enabled);
+    editor->setVisible(row.visible);
+    captions_[static_cast<size_t>(r)]->setVisible(row.visible);
+    captions_[static_cast<size_t>(r)]->setEnabled(row.enabled);
+  }
+  if (!m.boxCaption.empty()) groups_[1]->setTitle(Q(m.boxCaption));
+  groups_[1]->setEnabled(m.group2Enabled);
+  if (note_) note_->setText(Q(m.note));
+  filling_ = false;
+}
+
+void CalcMenuDialog::PressFirstButton() {
+  // A box being left is checked first, as a click on the button would.
+  if (QWidget* w = focusWidget()) {
+    const int r = RowOf(w);
+    if (r > 0 && boxes_[static_cast<size_t>(r)] == w && !session_.LeaveRow(r)) {
+      Sync();
+      w->setFocus();
+      return;
+    }
+  }
+  const MenuClose close = session_.FirstButton();
+  Sync();
+  if (close == MenuClose::Close) accept();
+}
+
+int CalcMenuDialog::RowOf(QObject* widget) const {
+  for (size_t r = 1; r < boxes_.size(); ++r)
+    if (boxes_[r] == widget || lists_[r] == widget) return static_cast<int>(r);
+  return 0;
+}
+
+void CalcMenuDialog::Leave(int row) {
+  if (leaving_ || filling_) return;
+  leaving_ = true;
+  session_.TypeRow(row, boxes_[static_cast<size_t>(row)]->text().toStdString());
+  const bool kept = session_.LeaveRow(row);
+  Sync();
+  if (!kept) {
+    QLineEdit* box = boxes_[static_cast<size_t>(row)];
+    if (box->isEnabled()) box->setFocus();
+  }
+  leaving_ = false;
+}
+
+bool CalcMenuDialog::eventFilter(QObject* watched, QEvent* event) {
+  const int r = RowOf(watched);
+  if (r == 0) return QDialog::eventFilter(watched, event);
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (event->type() == QEvent::FocusIn && box) {
+    session_.EnterRow(r);
+    QTimer::singleShot(0, box, &QLineEdit::selectAll);
+  } else if (event->type() == QEvent::FocusOut && box) {
+    // A message of the check itself takes the focus: no second check.
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) Leave(r);
+  } else if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Alt+Down still opens a list.
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Down: focusNextChild(); return true;
+      case Qt::Key_Up: focusPreviousChild(); return true;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CalcMenuDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (opened_) return;
+  opened_ = true;
+  const std::string text = session_.Behaviour().OpeningMessage();
+  if (!text.empty()) QTimer::singleShot(0, this, [this, text] { dialogs_.Message(text); });
+}
+
+void CalcMenuDialog::PrintMenu() {
+  const std::optional<std::string> comment = dialogs_.Input(
+      "Enter a comment which will be printed at the bottom of this menu.\r\n\r\nClick on Cancel to abort "
+      "printing.\r\n\r\nClick on OK or just press <Enter> to print no comment.",
+      "Printed Comment", " ");
+  if (!comment || comment->empty()) return;
+  const int grow = Px(200);
+  const QRect firstButton = buttons_.empty() ? QRect() : buttons_.front()->geometry();
+  const QSize before = size();
+  setFixedSize(before.width(), before.height() + grow);
+  for (QPushButton* b : buttons_) b->hide();
+  auto* heading = new QLabel(this);
+  heading->setText(Q("Lobrix v3.2\r\n" + (printedTestLine ? printedTestLine() : std::string()) + "\r\n" + *comment));
+  heading->move(firstButton.left(), std::max(0, firstButton.top() - Px(50)));
+  heading->adjustSize();
+  heading->show();
+  PrintWindowImage(this);
+  delete heading;
+  for (QPushButton* b : buttons_) b->show();
+  setFixedSize(before);
+}
+
+bool RunCalcMenu(QWidget* parent, AppContext& ctx, CalcMenuNumber number, CalcMenuHooks& hooks,
+                 std::function<void(int topic)> help) {
+  auto session = OpenCalcMenu(ctx, number, hooks);
+  CalcMenuDialog dialog(*session, ctx.dialogs, parent);
+  dialog.printedTestLine = [&ctx] {
+    const DateTime now = ctx.clock.Now();
+    return "Test File: " + ctx.test.testName + std::string(10, ' ') + std::to_string(now.month) + "/" +
+           std::to_string(now.day) + "/" + TwoDigits(now.year % 100) + " " + HeaderTime(now.hour, now.minute);
+  };
+  if (!help) help = [&ctx](int topic) { ShowHelp(ctx.folder, topic); };
+  const CalcMenu& m = session->Menu();
+  if (parent) dialog.move(parent->geometry().topLeft() + QPoint(Px(m.left), Px(m.top)));
+  if (auto* helpButton = dialog.findChild<QPushButton*>("cmdHelp")) {
+    const int topic = m.Info().helpTopic;
+    QObject::connect(helpButton, &QPushButton::clicked, &dialog, [help, topic] {
+      if (help) help(topic);
+    });
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> AssignCamNumber(QWidget* parent, AppContext& ctx) {
+  std::optional<std::string> chosen;
+  CalcMenuHooks hooks;
+  hooks.assignNumber = [&chosen](const std::string& number) { chosen = number; };
+  if (!RunCalcMenu(parent, ctx, CalcMenuNumber::NewTestNumber, hooks)) return std::nullopt;
+  return chosen;
+}
+
+bool CopyOrSwapLobesMenu(QWidget* parent, AppContext& ctx) {
+  if (!MayEditLobes(ctx.test, ctx.dialogs)) return false;
+  CalcMenuHooks hooks;
+  return RunCalcMenu(parent, ctx, CalcMenuNumber::Edit, hooks);
+}
+
+void ShowReportTable(QWidget* parent, const OutputSeries& series, const std::string& type) {
+  QDialog dialog(parent);
+  dialog.setObjectName("frmDispGrid");
+  dialog.setWindowTitle(Q(type));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* grid = new QTableWidget(series.rowCount, series.columnCount, &dialog);
+  grid->setObjectName("grdResults");
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QStringList headers;
+  for (int c = 0; c < series.columnCount; ++c)
+    headers << (static_cast<size_t>(c) < series.titles.size() ? Q(series.titles[static_cast<size_t>(c)]) : QString());
+  grid->setHorizontalHeaderLabels(headers);
+  for (int r = 0; r < series.rowCount; ++r)
+    for (int c = 0; c < series.columnCount; ++c) grid->setItem(r, c, new QTableWidgetItem(Q(series.Cell(c, r))));
+  grid->resizeColumnsToContents();
+  layout->addWidget(grid);
+  for (const auto& note : series.notes) layout->addWidget(new QLabel(Q(note), &dialog));
+  auto* back = new QPushButton("Back", &dialog);
+  QObject::connect(back, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(back);
+  dialog.resize(900, 600);
+  dialog.exec();
+}
+
+}  // namespace lobrix::ui

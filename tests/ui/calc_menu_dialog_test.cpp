@@ -1,0 +1,115 @@
+// The calculation-menu dialog on the offscreen platform: the widgets follow
+// the menu model and forward keys, focus changes and the first button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "base/clock.h"
+#include "base/scripted_dialogs.h"
+#include "shell/calc_menus.h"
+#include "shell/startup.h"
+#include "support/temp_dir.h"
+#include "ui/calc/calc_menu_dialog.h"
+
+namespace lobrix {
+namespace {
+
+struct CalcDesk {
+  TempDir home;
+  std::string root = home.Path("lobrix");
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  std::unique_ptr<AppContext> ctx;
+  CalcMenuHooks hooks;
+
+  CalcDesk() {
+    EXPECT_EQ(PrepareProgramFolder(root, LOBRIX_INSTALL_DATA), "");
+    ctx = std::make_unique<AppContext>(ProgramFolder(root), dialogs, clock);
+  }
+};
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST(CalcMenuDialog, TimeMenuSetsTheTestTime) {
+  CalcDesk d;
+  d.clock.now = {2026, 12, 13, 12, 30, 0};
+  auto session = OpenCalcMenu(*d.ctx, CalcMenuNumber::Time, d.hooks);
+  ui::CalcMenuDialog dialog(*session, d.dialogs);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Test Time and Date");
+  EXPECT_EQ(dialog.FirstButton()->text(), "Use New Time");
+  EXPECT_EQ(dialog.Output(1)->text(), "12:30 pm  12/13/2026");
+  EXPECT_TRUE(dialog.Output(2)->isVisible());
+  EXPECT_FALSE(dialog.Output(3)->isVisible());
+
+  // Up and Down move between fields without changing a list's choice.
+  QComboBox* minute = dialog.List(2);
+  minute->setFocus();
+  Key(minute, Qt::Key_Down);
+  EXPECT_EQ(minute->currentIndex(), 30);
+
+  dialog.List(1)->setCurrentIndex(0);
+  emit dialog.List(1)->activated(0);
+  EXPECT_EQ(dialog.Output(1)->text(), "1:30 pm  12/13/2026");
+  dialog.PressFirstButton();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(d.ctx->test.testTime, "1:30 pm");
+  EXPECT_EQ(d.ctx->test.testDate, "12/13/2026");
+}
+
+TEST(CalcMenuDialog, RangeWarningPutsThePreviousTextBack) {
+  CalcDesk d;
+  auto session = OpenCalcMenu(*d.ctx, CalcMenuNumber::AngleDistance1, d.hooks);
+  ui::CalcMenuDialog dialog(*session, d.dialogs);
+  dialog.show();
+  QLineEdit* a = dialog.Box(1);
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(a, &in);
+  a->setText("500");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(a, &out);
+  EXPECT_EQ(d.dialogs.Messages(),
+            (std::vector<std::string>{"Distance Across (a) = 500.  Value must be between -100 and  100 ."}));
+  EXPECT_EQ(a->text(), "");
+  EXPECT_EQ(dialog.Output(1)->text(), "");
+}
+
+TEST(CalcMenuDialog, ReportMenuShowsItsGroupsAndHidesThePassedOnRow) {
+  CalcDesk d;
+  auto session = OpenCalcMenu(*d.ctx, CalcMenuNumber::Report, d.hooks);
+  ui::CalcMenuDialog dialog(*session, d.dialogs);
+  dialog.show();
+  EXPECT_EQ(dialog.Group(2)->title(), "Cylinders to Report");
+  EXPECT_TRUE(dialog.Group(2)->isVisible());
+  EXPECT_FALSE(dialog.List(9)->isVisible());
+  EXPECT_FALSE(dialog.Box(13)->isEnabled());
+  // Rows go down the window in order, inside it, above the buttons.
+  for (int r = 2; r <= 13; ++r) {
+    if (r == 9) continue;
+    QWidget* w = r == 13 ? static_cast<QWidget*>(dialog.Box(r)) : static_cast<QWidget*>(dialog.List(r));
+    QWidget* before = r - 1 == 9 ? dialog.List(8) : dialog.List(r - 1);
+    EXPECT_GT(w->y(), before->y()) << r;
+    EXPECT_LT(w->geometry().bottom(), dialog.FirstButton()->y()) << r;
+  }
+  EXPECT_LE(dialog.FirstButton()->geometry().bottom(), dialog.height());
+  // A table report disables the rows it does not use.
+  const int duration = dialog.List(1)->findText("Int & Exh Duration Report");
+  ASSERT_GE(duration, 0);
+  dialog.List(1)->setCurrentIndex(duration);
+  emit dialog.List(1)->activated(duration);
+  EXPECT_FALSE(dialog.List(2)->isEnabled());
+  EXPECT_TRUE(dialog.List(12)->isEnabled());
+}
+
+}  // namespace
+}  // namespace lobrix

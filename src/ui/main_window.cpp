@@ -158,7 +158,7 @@ void MainWindow::BuildMenus() {
   followerDetails->setObjectName("mnuFollowerDetails");
   connect(followerDetails, &QAction::triggered, this, [this] {
     HideEditBox();
-    RunLifterDetails(this, ctx_);
+    RunLifterDetails(this, ctx_, [this](int pair, double, double) { return AskAngleAndDistance(this, ctx_, pair); });
     Refresh();
   });
   QAction* prefs = setup->addAction("&Preferences...");

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/text.h"
 #include "graphs/page_layout.h"
 #include "ui/help/help_window.h"
 #include "ui/printing/window_image.h"
@@ -357,6 +358,17 @@ void ShowReportTable(QWidget* parent, const OutputSeries& series, const std::str
   layout->addWidget(back);
   dialog.resize(900, 600);
   dialog.exec();
+}
+
+std::optional<std::pair<double, double>> AskAngleAndDistance(QWidget* parent, AppContext& ctx, int pair) {
+  std::optional<std::pair<double, double>> result;
+  CalcMenuHooks hooks;
+  hooks.angleDistance = [&result](int, const std::string& angle, const std::string& distance) {
+    result = std::make_pair(ParseLeadingNumber(angle), ParseLeadingNumber(distance));
+  };
+  const auto number = static_cast<CalcMenuNumber>(static_cast<int>(CalcMenuNumber::AngleDistance1) + pair);
+  if (!RunCalcMenu(parent, ctx, number, hooks)) return std::nullopt;
+  return result;
 }
 
 }  // namespace lobrix::ui

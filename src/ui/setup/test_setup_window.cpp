@@ -119,7 +119,7 @@ void TestSetupWindow::Build() {
     } else {
       b->setObjectName("cmdFollowerDetails");
       connect(b, &QPushButton::clicked, this, [this] {
-        RunLifterDetails(this, ctx_);
+        RunLifterDetails(this, ctx_, [this](int pair, double, double) { return AskAngleAndDistance(this, ctx_, pair); });
         Refresh();
       });
     }

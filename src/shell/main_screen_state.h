@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editing/edit_history.h"
 #include "model/cam_test.h"
 
 namespace lobrix {
@@ -38,6 +39,8 @@ struct MainScreenState {
   std::string summaryTest;  // the test's path when it was computed
   // The current-test file could not be written and the user was told.
   bool writeProblemShown = false;
+  // Undo and redo of the readings, and the lift clipboard.
+  EditingState editing;
 };
 
 }  // namespace lobrix

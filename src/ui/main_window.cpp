@@ -26,10 +26,12 @@
 #include <QVBoxLayout>
 
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/editing/edit_menu.h"
+#include "ui/editing/edit_test_data_window.h"
 #include "ui/flow_layout.h"
+#include "ui/main_screen_widgets.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
-#include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
 namespace lobrix::ui {
@@ -101,6 +103,7 @@ void MainWindow::BuildMenus() {
   exit->setShortcut(QKeySequence("Ctrl+X"));
   exit->setShortcutContext(Qt::WindowShortcut);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+  BuildEditMenu();
 
   // Keys without a menu entry.
   auto* lower = new QAction("Move to Lower Port", this);
@@ -127,6 +130,18 @@ void MainWindow::BuildMenus() {
   });
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
+}
+
+void MainWindow::BuildEditMenu() {
+  AddEditMenu(menuBar(), ctx_, screen_,
+              {[this] { HideEditBox(); }, [this] { Refresh(); }, [this] { return copyOrSwapLobes_; }});
+}
+
+// The Edit Test Data window for the selected column or row; the screen is
+// refreshed when it closes, whatever it did.
+void MainWindow::OpenEditTestData(EditTarget target, int row) {
+  RunEditTestData(this, ctx_, screen_, target, row);
+  Refresh();
 }
 
 void MainWindow::OpenTestSetup() {
@@ -541,8 +556,14 @@ void MainWindow::ClickCell(int row, int column) {
   if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   GridClickResult r = ClickGrid(ctx_, screen_, row, column);
   switch (r.action) {
-    case GridClick::EditColumn: grid_->selectColumn(r.column); break;
-    case GridClick::EditRow: grid_->selectRow(r.row - 1); break;
+    case GridClick::EditColumn:
+      grid_->selectColumn(r.column);
+      OpenEditTestData(r.column == kDegreeColumn ? EditTarget::DegreeColumn : EditTarget::LiftColumn, 0);
+      break;
+    case GridClick::EditRow:
+      grid_->selectRow(r.row - 1);
+      OpenEditTestData(EditTarget::Point, r.row);
+      break;
     case GridClick::BeginEdit:
       BindGrid(false);
       BeginCellEdit(ctx_.test, screen_, r.row, r.column, grid_->rowAt(0), grid_->columnAt(0));

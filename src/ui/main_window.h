@@ -9,6 +9,7 @@
 #include <map>
 
 #include "shell/app_context.h"
+#include "shell/edit_commands.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 
@@ -51,6 +52,9 @@ class MainWindow : public QMainWindow {
   void SetStartupWindowsEnabled(bool on) { startupWindows_ = on; }
   void SetNumberFormatter(NumberFormatter f) { formatter_ = std::move(f); }
   void SetStopProgram(std::function<void()> f) { stopProgram_ = std::move(f); }
+  // The Edit menu's "Copy or Swap Lobes" (the calculation menu of lobe
+  // copies).
+  void SetCopyOrSwapLobes(std::function<void()> f) { copyOrSwapLobes_ = std::move(f); }
 
   // The first size and place of the window on a screen whose free area is
   // `available`: as large as it was made for, never larger than the area.
@@ -82,6 +86,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildEditMenu();
+  void OpenEditTestData(EditTarget target, int row);
   void BuildScreen();
   void BuildStartMessage();
   QLayout* BuildTabRow(QWidget* page);
@@ -122,6 +128,7 @@ class MainWindow : public QMainWindow {
   bool startupWindows_ = true;
   NumberFormatter formatter_ = ProgramNumberFormatter();
   std::function<void()> stopProgram_;
+  std::function<void()> copyOrSwapLobes_;
   bool inActivation_ = false;
   bool deactivatedForOwnWindow_ = false;
   bool committing_ = false;

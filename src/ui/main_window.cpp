@@ -141,6 +141,7 @@ void MainWindow::BuildEditMenu() {
 // refreshed when it closes, whatever it did.
 void MainWindow::OpenEditTestData(EditTarget target, int row) {
   RunEditTestData(this, ctx_, screen_, target, row);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   Refresh();
 }
 
@@ -557,10 +558,13 @@ void MainWindow::ClickCell(int row, int column) {
   GridClickResult r = ClickGrid(ctx_, screen_, row, column);
   switch (r.action) {
     case GridClick::EditColumn:
+      // The whole column or row shows what the window acts on.
+      grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
       grid_->selectColumn(r.column);
       OpenEditTestData(r.column == kDegreeColumn ? EditTarget::DegreeColumn : EditTarget::LiftColumn, 0);
       break;
     case GridClick::EditRow:
+      grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
       grid_->selectRow(r.row - 1);
       OpenEditTestData(EditTarget::Point, r.row);
       break;

@@ -57,6 +57,7 @@ EditTestDataWindow::EditTestDataWindow(AppContext& ctx, MainScreenState& screen,
   paste->setContentsMargins(0, 0, 0, 0);
   pasteBox_ = new QPlainTextEdit(pastePanel_);
   pasteBox_->setObjectName("txtPaste");
+  pasteBox_->setTabChangesFocus(true);
   paste->addWidget(pasteBox_, 1);
   auto* pasteButtons = new QHBoxLayout;
   useData_ = new QPushButton("Use This Data", pastePanel_);

@@ -1,6 +1,7 @@
 #include "editing/edit_history.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lobrix {
 
@@ -40,8 +41,16 @@ void EditHistory::Clear() {
 
 void EditHistory::Record(const std::string& label, const std::vector<LobeData>& before, const CamTest& test) {
   Follow(test);
-  if (SameReadings(before, test.lobes)) return;
-  undo_.push_back({label, before, test.lobes});
+  Step step{label, {}};
+  const LobeData blank;
+  const size_t n = std::max(before.size(), test.lobes.size());
+  for (size_t i = 0; i < n; ++i) {
+    const LobeData& was = i < before.size() ? before[i] : blank;
+    const LobeData& now = i < test.lobes.size() ? test.lobes[i] : blank;
+    if (!SameLobe(was, now)) step.lobes.push_back({static_cast<int>(i), was, now});
+  }
+  if (step.lobes.empty()) return;
+  undo_.push_back(std::move(step));
   if (undo_.size() > kMaxSteps) undo_.pop_front();
   redo_.clear();
 }
@@ -51,11 +60,13 @@ UndoResult EditHistory::Move(std::deque<Step>& from, std::deque<Step>& to, CamTe
   if (from.empty()) return UndoResult::Nothing;
   Step step = std::move(from.back());
   from.pop_back();
-  if (!SameReadings(forward ? step.before : step.after, test.lobes)) {
-    Clear();
-    return UndoResult::Stale;
+  for (const LobeChange& c : step.lobes) {
+    if (!SameLobe(forward ? c.before : c.after, std::as_const(test).Lobe(c.lobe))) {
+      Clear();
+      return UndoResult::Stale;
+    }
   }
-  test.lobes = forward ? step.after : step.before;
+  for (const LobeChange& c : step.lobes) test.Lobe(c.lobe) = forward ? c.after : c.before;
   test.SetLobeCount(test.lobeCount);  // keeps the current lobe among the lobes held
   test.MarkChanged();
   to.push_back(std::move(step));

@@ -45,9 +45,15 @@ class EditHistory {
   void Clear();
 
  private:
+  // Only the lobes the change touched are kept: a test of many lobes
+  // changed in two costs two lobes a step.
+  struct LobeChange {
+    int lobe = 0;
+    LobeData before, after;
+  };
   struct Step {
     std::string label;
-    std::vector<LobeData> before, after;
+    std::vector<LobeChange> lobes;
   };
   UndoResult Move(std::deque<Step>& from, std::deque<Step>& to, CamTest& test, bool forward);
 

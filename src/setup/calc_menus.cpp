@@ -239,23 +239,9 @@ class OperatorMenu : public CalcBehaviour {
 enum class EditOperation { Swap = 0, Copy = 1 };
 enum class EditDirection { IntakeToExhaust = 0, ExhaustToIntake = 1 };
 
-std::string Shifted(const std::string& degree, double by) {
-  return FormatPattern(ParseLeadingNumber(degree) + by, "####0");
-}
-
-// `to` receives the points of `from` with their readings moved by `by`.
-void CopyPoints(const LobeData& from, LobeData& to, double by) {
-  to.SetPointCount(0);
-  to.SetPointCount(from.pointCount);
-  for (int i = 1; i <= from.pointCount; ++i) {
-    to.Point(i).lift = from.Point(i).lift;
-    to.Point(i).degree = Shifted(from.Point(i).degree, by);
-  }
-}
-
 class EditMenu : public CalcBehaviour {
  public:
-  explicit EditMenu(CamTest& test) : test_(test) {}
+  EditMenu(CamTest& test, LobeEditAction apply) : test_(test), apply_(std::move(apply)) {}
 
   void SetUp(CalcMenu& menu) override {
     for (int i = 1; i <= kCalcMaxOutputs; ++i) menu.Output(i).visible = false;
@@ -280,12 +266,14 @@ class EditMenu : public CalcBehaviour {
     if (copy)
       edit = direction == static_cast<int>(EditDirection::IntakeToExhaust) ? LobeEdit::CopyIntakeToExhaust
                                                                            : LobeEdit::CopyExhaustToIntake;
-    CopyOrSwapLobes(test_, edit, shift);
+    apply_(test_, edit, shift);
+    test_.MarkChanged();
     return MenuClose::Close;
   }
 
  private:
   CamTest& test_;
+  LobeEditAction apply_;
 };
 
 // ---- Menus 40 to 42 --------------------------------------------------------------
@@ -339,24 +327,9 @@ std::unique_ptr<CalcBehaviour> MakeOperatorMenu(CamTest& test, const ProgramFold
   return std::make_unique<OperatorMenu>(test, folder);
 }
 
-void CopyOrSwapLobes(CamTest& test, LobeEdit edit, double shift) {
-  LobeData& intake = test.Lobe(0);
-  LobeData& exhaust = test.Lobe(1);
-  switch (edit) {
-    case LobeEdit::CopyIntakeToExhaust: CopyPoints(intake, exhaust, -2 * shift); break;
-    case LobeEdit::CopyExhaustToIntake: CopyPoints(exhaust, intake, 2 * shift); break;
-    case LobeEdit::Swap: {
-      const LobeData oldIntake = intake;
-      const LobeData oldExhaust = exhaust;
-      CopyPoints(oldIntake, exhaust, -2 * shift);
-      CopyPoints(oldExhaust, intake, 2 * shift);
-      break;
-    }
-  }
-  test.MarkChanged();
+std::unique_ptr<CalcBehaviour> MakeEditMenu(CamTest& test, LobeEditAction apply) {
+  return std::make_unique<EditMenu>(test, std::move(apply));
 }
-
-std::unique_ptr<CalcBehaviour> MakeEditMenu(CamTest& test) { return std::make_unique<EditMenu>(test); }
 
 std::unique_ptr<CalcBehaviour> MakeAngleDistanceMenu(CalcMenuNumber number, AngleDistanceTarget target) {
   const int pair = std::clamp(static_cast<int>(number) - static_cast<int>(CalcMenuNumber::AngleDistance1), 0, 2);

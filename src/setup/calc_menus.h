@@ -43,9 +43,9 @@ inline constexpr const char* kElectronicsEditRefusal =
     "Editting not possible with cam profiles measured with Electronics.";
 enum class LobeEdit { Swap, CopyIntakeToExhaust, CopyExhaustToIntake };
 // Copies or swaps lobes 0 (intake) and 1 (exhaust), moving the readings
-// that land on the other lobe by 2 x shift degrees.
-void CopyOrSwapLobes(CamTest& test, LobeEdit edit, double shift);
-std::unique_ptr<CalcBehaviour> MakeEditMenu(CamTest& test);
+// that land on the other lobe by 2 x shift degrees; the lobe edits own it.
+using LobeEditAction = std::function<void(CamTest& test, LobeEdit edit, double shift)>;
+std::unique_ptr<CalcBehaviour> MakeEditMenu(CamTest& test, LobeEditAction apply);
 
 // ---- Menus 40 to 42: angle and distance --------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "editing/lobe_edits.h"
 #include "files/cam_number_menu.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
@@ -278,6 +279,16 @@ int FirstOutputLobe(const CamTest& test, int cylinderChoice, const std::string& 
   return std::clamp(lobe, 0, std::max(test.lobeCount - 1, 0));
 }
 
+void ApplyLobeEdit(CamTest& test, LobeEdit edit, double shift) {
+  LobeData& intake = test.Lobe(0);
+  LobeData& exhaust = test.Lobe(1);
+  switch (edit) {
+    case LobeEdit::CopyIntakeToExhaust: CopyLobe(intake, exhaust, -2 * shift); break;
+    case LobeEdit::CopyExhaustToIntake: CopyLobe(exhaust, intake, 2 * shift); break;
+    case LobeEdit::Swap: SwapLobes(exhaust, intake, 2 * shift); break;
+  }
+}
+
 std::unique_ptr<CalcBehaviour> MakeCalcBehaviour(AppContext& ctx, CalcMenuNumber number, CalcMenuHooks& hooks) {
   switch (number) {
     case CalcMenuNumber::Graph: return std::make_unique<GraphMenu>(ctx, hooks);
@@ -291,14 +302,14 @@ std::unique_ptr<CalcBehaviour> MakeCalcBehaviour(AppContext& ctx, CalcMenuNumber
     case CalcMenuNumber::NewTestNumber:
       return MakeCamNumberMenu(
           {number, ctx.test, ctx.folder, ctx.dialogs, ctx.prefs.FolderTermOrDefault(), hooks.assignNumber});
-    case CalcMenuNumber::Edit: return MakeEditMenu(ctx.test);
+    case CalcMenuNumber::Edit: return MakeEditMenu(ctx.test, ApplyLobeEdit);
     case CalcMenuNumber::AngleDistance1:
     case CalcMenuNumber::AngleDistance2:
     case CalcMenuNumber::AngleDistance3: return MakeAngleDistanceMenu(number, hooks.angleDistance);
     case CalcMenuNumber::CamDr:
     case CalcMenuNumber::CamFile: return std::make_unique<CamFileMenuShell>(ctx, number, hooks);
   }
-  return MakeEditMenu(ctx.test);
+  return MakeEditMenu(ctx.test, ApplyLobeEdit);
 }
 
 std::unique_ptr<CalcMenuSession> OpenCalcMenu(AppContext& ctx, CalcMenuNumber number, CalcMenuHooks& hooks) {

@@ -57,6 +57,10 @@ struct CalcMenuHooks {
   std::function<void(const std::string&)> notBuilt;
 };
 
+// Menu 35 through the lobe edits: the lobe that receives is read 2 x shift
+// degrees earlier (intake to exhaust) or later.
+void ApplyLobeEdit(CamTest& test, LobeEdit edit, double shift);
+
 std::unique_ptr<CalcBehaviour> MakeCalcBehaviour(AppContext& ctx, CalcMenuNumber number, CalcMenuHooks& hooks);
 
 // A session for `number`, its file read from the program folder.

@@ -228,9 +228,7 @@ void MoveOn(const CamTest& test, const EditCell& e, MoveKey key, CommitResult& r
   }
 }
 
-}  // namespace
-
-CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std::string& boxText, MoveKey moveKey) {
+CommitResult CommitCell(AppContext& ctx, MainScreenState& screen, const std::string& boxText, MoveKey moveKey) {
   CommitResult r;
   EditCell& e = screen.editCell;
   if (!e.active) return r;
@@ -311,6 +309,17 @@ CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std:
     r.beginNext = true;
     r.boxText = BeginCellEdit(test, screen, r.nextRow, r.nextColumn, e.topRow, e.leftColumn);
   }
+  return r;
+}
+
+}  // namespace
+
+// A committed cell is one undoable step, like the bulk edits.
+CommitResult CommitCellEdit(AppContext& ctx, MainScreenState& screen, const std::string& boxText, MoveKey moveKey) {
+  if (!screen.editCell.active) return {};
+  std::vector<LobeData> before = ctx.test.lobes;
+  CommitResult r = CommitCell(ctx, screen, boxText, moveKey);
+  if (r.stored || r.extended) screen.editing.history.Record("Typing", before, ctx.test);
   return r;
 }
 

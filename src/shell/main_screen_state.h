@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editing/edit_history.h"
 #include "model/cam_test.h"
 
 namespace lobrix {
@@ -40,6 +41,8 @@ struct MainScreenState {
   bool writeProblemShown = false;
   // The test and specs the cam-spec lobes were last built for.
   std::string specLobesFor;
+  // Undo and redo of the readings, and the lift clipboard.
+  EditingState editing;
 };
 
 }  // namespace lobrix

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/edit_commands.h"
 #include "shell/wheel_flow.h"
 #include "interchange/cam_file_menus.h"
 #include "ui/acquisition/electronics_windows.h"
@@ -39,9 +40,11 @@
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/flow_layout.h"
 #include "ui/graphs/graph_window.h"
+#include "ui/editing/edit_menu.h"
+#include "ui/editing/edit_test_data_window.h"
+#include "ui/main_screen_widgets.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
-#include "ui/main_screen_widgets.h"
 #include "ui/startup_windows.h"
 
 namespace lobrix::ui {
@@ -136,6 +139,7 @@ void MainWindow::BuildMenus() {
   exit->setShortcut(QKeySequence("Ctrl+X"));
   exit->setShortcutContext(Qt::WindowShortcut);
   connect(exit, &QAction::triggered, this, &QWidget::close);
+  BuildEditMenu();
 
   // Keys without a menu entry.
   auto* lower = new QAction("Move to Lower Port", this);
@@ -257,6 +261,26 @@ bool MainWindow::OpenInfoMenu(QObject* watched) {
     return false;
   }
   return true;
+}
+
+void MainWindow::BuildEditMenu() {
+  // Copy or swap lobes goes through the EDIT menu as one undoable step.
+  copyOrSwapLobes_ = [this] {
+    HideEditBox();
+    if (!MayCopyOrSwapLobes(ctx_)) return;
+    RunRecordedEdit(ctx_, screen_, "Copy or Swap Lobes", [this](CamTest&) { CopyOrSwapLobesMenu(this, ctx_); });
+    Refresh();
+  };
+  AddEditMenu(menuBar(), ctx_, screen_,
+              {[this] { HideEditBox(); }, [this] { Refresh(); }, [this] { return copyOrSwapLobes_; }});
+}
+
+// The Edit Test Data window for the selected column or row; the screen is
+// refreshed when it closes, whatever it did.
+void MainWindow::OpenEditTestData(EditTarget target, int row) {
+  RunEditTestData(this, ctx_, screen_, target, row);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  Refresh();
 }
 
 void MainWindow::OpenTestSetup() {
@@ -711,8 +735,17 @@ void MainWindow::ClickCell(int row, int column) {
   if (screen_.editCell.active) CommitEdit(MoveKey::Stay);
   GridClickResult r = ClickGrid(ctx_, screen_, row, column);
   switch (r.action) {
-    case GridClick::EditColumn: grid_->selectColumn(r.column); break;
-    case GridClick::EditRow: grid_->selectRow(r.row - 1); break;
+    case GridClick::EditColumn:
+      // The whole column or row shows what the window acts on.
+      grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+      grid_->selectColumn(r.column);
+      OpenEditTestData(r.column == kDegreeColumn ? EditTarget::DegreeColumn : EditTarget::LiftColumn, 0);
+      break;
+    case GridClick::EditRow:
+      grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+      grid_->selectRow(r.row - 1);
+      OpenEditTestData(EditTarget::Point, r.row);
+      break;
     case GridClick::BeginEdit:
       BindGrid(false);
       BeginCellEdit(ctx_.test, screen_, r.row, r.column, grid_->rowAt(0), grid_->columnAt(0));

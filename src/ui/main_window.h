@@ -11,6 +11,7 @@
 #include "acquisition/degree_wheel.h"
 #include "forms/calc_menu.h"
 #include "shell/app_context.h"
+#include "shell/edit_commands.h"
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 #include "ui/acquisition/recording_window.h"
@@ -57,6 +58,9 @@ class MainWindow : public QMainWindow {
   void SetStartupWindowsEnabled(bool on) { startupWindows_ = on; }
   void SetNumberFormatter(NumberFormatter f) { formatter_ = std::move(f); }
   void SetStopProgram(std::function<void()> f) { stopProgram_ = std::move(f); }
+  // The Edit menu's "Copy or Swap Lobes" (the calculation menu of lobe
+  // copies).
+  void SetCopyOrSwapLobes(std::function<void()> f) { copyOrSwapLobes_ = std::move(f); }
 
   // The first size and place of the window on a screen whose free area is
   // `available`: as large as it was made for, never larger than the area.
@@ -99,6 +103,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildEditMenu();
+  void OpenEditTestData(EditTarget target, int row);
   void BuildScreen();
   void BuildStartMessage();
   QLayout* BuildTabRow(QWidget* page);
@@ -149,6 +155,7 @@ class MainWindow : public QMainWindow {
   bool startupWindows_ = true;
   NumberFormatter formatter_ = ProgramNumberFormatter();
   std::function<void()> stopProgram_;
+  std::function<void()> copyOrSwapLobes_;
   bool inActivation_ = false;
   bool deactivatedForOwnWindow_ = false;
   bool committing_ = false;

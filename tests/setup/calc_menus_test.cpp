@@ -8,6 +8,7 @@
 #include "forms/calc_menu.h"
 #include "model/test_facts.h"
 #include "setup/calc_menus.h"
+#include "shell/calc_menus.h"
 #include "setup/layout_check.h"
 #include "support/temp_dir.h"
 
@@ -260,7 +261,7 @@ class EditMenu : public ::testing::Test {
     lobe.SetPointCount(static_cast<int>(points.size()));
     for (size_t i = 0; i < points.size(); ++i) lobe.Point(static_cast<int>(i) + 1) = points[i];
   }
-  CalcMenuSession Menu() { return Open(CalcMenuNumber::Edit, MakeEditMenu(test), dialogs); }
+  CalcMenuSession Menu() { return Open(CalcMenuNumber::Edit, MakeEditMenu(test, ApplyLobeEdit), dialogs); }
   CamTest test;
   ScriptedDialogs dialogs;
 };
@@ -283,7 +284,7 @@ TEST_F(EditMenu, CopyIntakeToExhaustWithAShift) {
 }
 
 TEST_F(EditMenu, SwapMovesBothWays) {
-  CopyOrSwapLobes(test, LobeEdit::Swap, 5);
+  ApplyLobeEdit(test, LobeEdit::Swap, 5);
   EXPECT_EQ(test.Lobe(0).pointCount, 4);
   EXPECT_EQ(test.Lobe(0).Point(4), (LobePoint{"140", ".080"}));
   EXPECT_EQ(test.Lobe(1).pointCount, 3);

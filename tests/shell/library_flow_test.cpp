@@ -203,8 +203,8 @@ TEST_F(NewTestFlow, StartingWritesTheEmptyTestAndRecordsItsCamNumber) {
   EXPECT_EQ((*numbers)[0].camNumber, "CR-100");
   EXPECT_EQ((*numbers)[0].testName, "FIRST");
   EXPECT_EQ((*numbers)[0].folder, "My-Tests");
-  EXPECT_EQ(FillRecentList(ctx.folder, "operator", "")[0], "Pat");
-  EXPECT_EQ(FillRecentList(ctx.folder, "Grinds", "")[0], "G-7");
+  EXPECT_EQ(FillRecentList(ctx.folder, "operator", "-")[1], "Pat");
+  EXPECT_EQ(FillRecentList(ctx.folder, "Grinds", "-")[1], "G-7");
 }
 
 TEST_F(NewTestFlow, UnsavedChangesAreOfferedASaveFirst) {

@@ -189,8 +189,12 @@ std::vector<LibraryEntry> ListLibraryTests(const std::string& folderPath, QuickR
   std::sort(entries.begin(), entries.end(),
             [](const LibraryEntry& a, const LibraryEntry& b) { return LessIgnoringCase(a.fileName, b.fileName); });
   if (quick == QuickRead::Yes)
-    for (LibraryEntry& e : entries) ReadQuick(folderPath + "/" + e.fileName, e);
+    for (LibraryEntry& e : entries) ReadQuickEntry(folderPath, e);
   return entries;
+}
+
+void ReadQuickEntry(const std::string& folderPath, LibraryEntry& entry) {
+  ReadQuick(folderPath + "/" + entry.fileName, entry);
 }
 
 std::string ListLine(const LibraryEntry& entry, ListStyle style) {

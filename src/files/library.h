@@ -86,6 +86,8 @@ struct LibraryEntry {
 // (cam number, date and quick summary).
 enum class QuickRead { No, Yes };
 std::vector<LibraryEntry> ListLibraryTests(const std::string& folderPath, QuickRead quick);
+// Reads one listed file's quick specs into its entry.
+void ReadQuickEntry(const std::string& folderPath, LibraryEntry& entry);
 
 // The line of the file list in a style; empty when the style leaves the
 // entry out (a file that is not a test, in the cam-number styles).

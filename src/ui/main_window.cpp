@@ -27,6 +27,8 @@
 
 #include "ui/acquisition/electronics_windows.h"
 #include "ui/flow_layout.h"
+#include "shell/library_flow.h"
+#include "ui/library/library_windows.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/main_screen_widgets.h"
@@ -96,6 +98,7 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
+  AddLibraryMenuEntries(file);
   QAction* exit = file->addAction("E&xit Program");
   exit->setObjectName("mnuExit");
   exit->setShortcut(QKeySequence("Ctrl+X"));
@@ -127,6 +130,50 @@ void MainWindow::BuildMenus() {
   });
 
   AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
+}
+
+// The test library's entries of the File menu.
+void MainWindow::AddLibraryMenuEntries(QMenu* file) {
+  auto entry = [this, file](const char* text, const char* name, const char* keys, auto run) {
+    QAction* a = file->addAction(text);
+    a->setObjectName(name);
+    if (*keys) a->setShortcut(QKeySequence(keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, run] {
+      HideEditBox();
+      ctx_.test.comments = CrLf(comments_->toPlainText());
+      if (run()) RefreshAfterLibrary();
+    });
+    return a;
+  };
+  entry("&New (start new test)", "mnuNew", "Ctrl+N", [this] { return ui::RunNewTest(this, ctx_); });
+  entry("&Open (from all saved tests)", "mnuOpen", "Ctrl+O", [this] { return ui::RunOpen(this, ctx_); });
+  QAction* save = entry("&Save", "mnuSave", "Ctrl+S", [this] { return ui::RunSave(this, ctx_); });
+  QAction* saveAs = entry("Save &As", "mnuSaveAs", "Ctrl+A", [this] { return ui::RunSaveAs(this, ctx_); });
+  entry("Open from History Log", "mnuHistory", "", [this] {
+    ui::RunHistory(this, ctx_, [this] { RefreshAfterLibrary(); });
+    return false;
+  });
+  QAction* openVolume = entry("", "mnuOpenVolume", "", [this] { return ui::RunOpenFromVolume(this, ctx_); });
+  QAction* saveVolume = entry("", "mnuSaveVolume", "", [this] {
+    ui::RunSaveToVolume(this, ctx_);
+    return false;
+  });
+  file->addSeparator();
+  // Opening the menu names the removable drive and enables what a loaded
+  // test allows.
+  connect(file, &QMenu::aboutToShow, this, [=, this] {
+    auto volumes = RemovableVolumes();
+    const std::string volume = volumes.empty() ? std::string() : volumes.front();
+    openVolume->setText(QString::fromStdString(OpenFromVolumeCaption(volume)));
+    saveVolume->setText(QString::fromStdString(SaveToVolumeCaption(volume)));
+    for (QAction* a : {save, saveAs, saveVolume}) a->setEnabled(ctx_.run.testLoaded);
+  });
+}
+
+void MainWindow::RefreshAfterLibrary() {
+  setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  Refresh();
 }
 
 void MainWindow::OpenTestSetup() {

@@ -23,6 +23,7 @@ class QTimer;
 class QToolButton;
 class QGroupBox;
 class QKeyEvent;
+class QMenu;
 
 namespace lobrix::ui {
 
@@ -102,6 +103,8 @@ class MainWindow : public QMainWindow {
   bool GridKey(QKeyEvent* k);
   void RefreshKeepingPlace();
   void OpenTestSetup();
+  void AddLibraryMenuEntries(QMenu* file);
+  void RefreshAfterLibrary();
 
   // The test and lobe the screen showed when last bound or left for
   // another application.

@@ -150,7 +150,7 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
   entry("&Open (from all saved tests)", "mnuOpen", "Ctrl+O", [this] { return ui::RunOpen(this, ctx_); });
   QAction* save = entry("&Save", "mnuSave", "Ctrl+S", [this] { return ui::RunSave(this, ctx_); });
   QAction* saveAs = entry("Save &As", "mnuSaveAs", "Ctrl+A", [this] { return ui::RunSaveAs(this, ctx_); });
-  entry("Open from History Log", "mnuHistory", "", [this] {
+  entry("Open from &History Log", "mnuHistory", "", [this] {
     ui::RunHistory(this, ctx_, [this] { RefreshAfterLibrary(); });
     return false;
   });
@@ -174,6 +174,8 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
 void MainWindow::RefreshAfterLibrary() {
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
   Refresh();
+  // The readings of a test just opened or started are typed next.
+  grid_->setFocus();
 }
 
 void MainWindow::OpenTestSetup() {

@@ -135,7 +135,10 @@ TEST(NewTestWindowTest, StartsANewTestInMyTestsWithTheAssignedNumber) {
   ASSERT_EQ(AddCamNumber(s.ctx->folder, {"CR-0099", "OLD", "Shop", "1:00 pm", "01/01/2026"}), "");
   ui::NewTestWindow w(*s.ctx);
   EXPECT_EQ(w.FolderBox()->currentText().toStdString(), "My-Tests");
+  EXPECT_FALSE(w.EncoderWarning()->isVisibleTo(&w)) << "a hand test needs no encoder specs";
+  w.ElectronicsBox()->setChecked(true);
   EXPECT_TRUE(w.EncoderWarning()->isVisibleTo(&w));
+  w.ElectronicsBox()->setChecked(false);
   // With no cam number screen connected, Assign offers the next number.
   s.dialogs.ExpectInput("The next cam number", std::string("CR-0100"));
   w.Assign();

@@ -178,7 +178,8 @@ void HistoryWindow::Print() {
   auto comment = AskHistoryPrint(orientation, ctx_.dialogs);
   if (!comment) return;
   const int slotCount = std::min(ctx_.run.historySize, static_cast<int>(HistoryOf(ctx_).size()));
-  PaintHistory(printer, HistoryOf(ctx_), slotCount, LibraryRoot(ctx_.folder), PrintedHistoryColumns(orientation), *comment);
+  PaintHistory(printer, HistoryOf(ctx_), slotCount, LibraryRoot(ctx_.folder), PrintedHistoryColumns(orientation),
+               *comment);
 }
 
 void RunHistory(QWidget* parent, AppContext& ctx, std::function<void()> afterOpen) {

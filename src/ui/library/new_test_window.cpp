@@ -198,8 +198,9 @@ void NewTestWindow::Refresh() {
   folders_->setCurrentIndex(folders_->findText(want, Qt::MatchFixedString));
 
   if (grind_->count() == 0) {
-    FillCombo(grind_, FillRecentList(ctx_.folder, "Grinds", ctx_.test.Spec(kGrind)));
-    FillCombo(operator_, FillRecentList(ctx_.folder, "operator", ctx_.test.Spec(kOperator)));
+    auto current = [this](SpecId id) { return ctx_.test.IsBlankSpec(id) ? std::string() : ctx_.test.Spec(id); };
+    FillCombo(grind_, FillRecentList(ctx_.folder, "Grinds", current(kGrind)));
+    FillCombo(operator_, FillRecentList(ctx_.folder, "operator", current(kOperator)));
     electronics_->setChecked(IsElectronicsTest(ctx_.test));
     FillCombo(design_, CamDesignEntries(ListLayouts(ctx_.folder)));
     FillCombo(tdc_, ReadListFile(ctx_.folder, kTdcMethod.menu, kTdcMethod.item, ctx_.dialogs).entries);
@@ -213,12 +214,13 @@ void NewTestWindow::Refresh() {
   keepGroup_->setTitle(
       QString::fromStdString("Pick Which Specs to Keep, based on current file [ " + ctx_.test.testName + " ]"));
   setupLine_->setText(QString::fromStdString(SetupSummaryLine(ctx_.test, ctx_.run.testLoaded)));
-  encoderWarning_->setVisible(!ReadMasterEncoderSpecs(ctx_.folder).has_value());
   UpdateElectronics();
 }
 
 void NewTestWindow::UpdateElectronics() {
   elecGroup_->setVisible(electronics_->isChecked());
+  // Only a test recorded with the electronics needs the encoder's specs.
+  encoderWarning_->setVisible(electronics_->isChecked() && !ReadMasterEncoderSpecs(ctx_.folder).has_value());
   elecGroup_->setTitle(ListIndex(ctx_.test, kFollowerType) > 1 ? "Specs for Electronics - Using Virtual Follower"
                                                                : "Specs for Electronics");
   const bool user = IsUserTdcMethod(tdc_->currentText().toStdString());

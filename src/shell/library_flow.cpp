@@ -50,10 +50,12 @@ const char* const kTest = "Test";
 
 std::string FolderTerm(const AppContext& ctx) { return ctx.prefs.FolderTermOrDefault(); }
 
-std::string FileTypeText(const AppContext& ctx) {
+std::string FileTypeText(const AppContext& ctx) { return FileTypeText(ctx, ctx.test); }
+
+std::string FileTypeText(const AppContext& ctx, const CamTest& test) {
   SilentDialogs silent;
   ListEntries list = ReadListFile(ctx.folder, kDataType.menu, kDataType.item, silent);
-  const int type = ListIndex(ctx.test, kDataType);
+  const int type = ListIndex(test, kDataType);
   if (type < 0 || type >= static_cast<int>(list.entries.size())) return {};
   return list.entries[static_cast<size_t>(type)];
 }

@@ -19,6 +19,8 @@ std::string FolderTerm(const AppContext& ctx);
 // The type-of-cam-data list entry of the current test; empty when the list
 // cannot be read.
 std::string FileTypeText(const AppContext& ctx);
+// The same for another test (a previewed one).
+std::string FileTypeText(const AppContext& ctx, const CamTest& test);
 
 // Records the current test in the history.
 void RecordInHistory(AppContext& ctx, HistoryRow row);

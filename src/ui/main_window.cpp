@@ -174,8 +174,9 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
 void MainWindow::RefreshAfterLibrary() {
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
   Refresh();
-  // The readings of a test just opened or started are typed next.
-  grid_->setFocus();
+  // The readings of a test just opened or started are typed next; the
+  // focus is set once the closing window has given it back.
+  QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
 }
 
 void MainWindow::OpenTestSetup() {

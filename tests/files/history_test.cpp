@@ -193,3 +193,23 @@ TEST(HistoryPrint, PortraitLeavesOutTheGraphColumnsAndCancelStops) {
 
 }  // namespace
 }  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+// The quick summary of a millimetre test is taken at 1 mm, not at .050.
+TEST(HistoryFacts, MillimetreTestIsSummarisedAtOneMillimetre) {
+  CamTest t;
+  t.SetLobeCount(2);
+  t.Lobe(0).name = "Int 1";
+  t.Lobe(1).name = "Exh 1";
+  const LobePoint points[] = {{"0", "0"}, {"10", ".5"}, {"20", "2"}, {"30", ".5"}, {"40", "0"}};
+  t.Lobe(0).SetPointCount(5);
+  for (int j = 1; j <= 5; ++j) t.Lobe(0).Point(j) = points[j - 1];
+  EXPECT_EQ(HistoryFactsOf(t, true, "").intakeDuration, "13.3");
+  EXPECT_EQ(HistoryFactsOf(t, false, "").intakeDuration, "38.0");
+  EXPECT_EQ(HistoryFactsOf(t, true, "").intakeLift, "2.000");
+}
+
+}  // namespace
+}  // namespace lobrix

@@ -252,7 +252,7 @@ void OpenTestWindow::ChooseFile(int row) {
   std::string text = std::string("Cam File Type: ") + type + "\n";
   text +=
       "Intake:  Mx Lift: " + shown.Spec(kQuickIntakeLift) + "  Dur @ .050: " + shown.Spec(kQuickIntakeDuration) + "\n";
-  text += "Cam File Type: " + shown.Spec(kDataType) + "\n";
+  text += "Cam File Type: " + FileTypeText(ctx_, shown) + "\n";
   text += "Exhaust:  Mx Lift: " + shown.Spec(kQuickExhaustLift) + "  Dur @ .050: " + shown.Spec(kQuickExhaustDuration) +
           "\n";
   text += "Cam #: " + shown.Spec(kCamNumber);

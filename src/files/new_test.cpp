@@ -22,13 +22,18 @@ constexpr int kMenu3LastItem = 39;
 // indexes 0 to 19.
 constexpr int kReportMenusEnd = 20;
 constexpr int kLastLobeSlot = kMaxLobes - 1;
+// A new test starts with "-1" in this report option.
+constexpr SpecId kReportLobeChoice{1, 5};
+// Virtual follower settings a new test keeps when it loads a cam design.
+constexpr SpecId kFollowerKept1{10, 21};
+constexpr SpecId kFollowerKept2{10, 39};
 
 bool Contains(const std::string& text, const char* part) { return ToUpperAscii(text).find(part) != std::string::npos; }
 
 // A blank item of the Test/Cam setup: "-1" for a list, empty otherwise.
 void BlankSetupItem(CamTest& test, int item) {
-  const bool list = SpecTable::Kind(3, item) == SpecKind::List && item != kAdvance.item;
-  test.SetSpec(3, item, list ? "-1" : "");
+  const bool list = SpecTable::Kind(kDataType.menu, item) == SpecKind::List && item != kAdvance.item;
+  test.SetSpec(kDataType.menu, item, list ? "-1" : "");
 }
 
 bool BlankForDefault(const CamTest& test, SpecId id) {
@@ -151,7 +156,7 @@ NewTestBuild BuildNewTest(const CamTest& current, const NewTestRequest& req, con
 
   if (req.electronics && req.choice.camDesign > 0 && in.layout) {
     // The virtual follower settings stay those of the current test.
-    const SpecId keep[] = {kFollowerType, {10, 21}, {10, 39}};
+    const SpecId keep[] = {kFollowerType, kFollowerKept1, kFollowerKept2};
     std::string kept[3];
     for (int i = 0; i < 3; ++i) kept[i] = t.Spec(keep[i]);
     ApplyLayout(*in.layout, t);
@@ -195,13 +200,14 @@ NewTestBuild BuildNewTest(const CamTest& current, const NewTestRequest& req, con
   t.SetSpec(kMeasuredCopy, "");
 
   for (int g = 0; g < kReportMenusEnd; ++g) t.specs.SetAt(g, "");
-  t.SetSpec(1, 5, "-1");
+  t.SetSpec(kReportLobeChoice, "-1");
   if (in.encoder)
     for (int i = 0; i < kMasterEncoderValues; ++i) t.SetSpec(kEncoderMenu, i, (*in.encoder)[static_cast<size_t>(i)]);
 
   if (!IsFromCamSpecs(t))
     for (int item = kCenterline.item; item <= kMenu3LastItem; ++item)
-      if (item != 14 && item != 15 && item != kWheelType.item) BlankSetupItem(t, item);
+      if (item != kRockerRatio.Exhaust().item && item != kValveLash.Exhaust().item && item != kWheelType.item)
+        BlankSetupItem(t, item);
   const bool coarse = ListIndex(t, kDegreeStep) >= kCoarseStepIndex;
   t.SetSpec(kSmoothing, prefs.Item(Preferences::AllowNotSmoothingManual) == 0 && coarse ? "1" : "0");
 

@@ -43,6 +43,8 @@
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/main_screen_widgets.h"
+#include "shell/library_flow.h"
+#include "ui/library/library_windows.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/startup_windows.h"
@@ -134,6 +136,7 @@ void MainWindow::BuildMenus() {
     CamFileContext camCtx{ctx_.test, ctx_.prefs, ctx_.analysis, ctx_.dialogs, ctx_.folder, ctx_.clock.Now()};
     CamDrMakeFile(camCtx, rows, kept);
   });
+  AddLibraryMenuEntries(file);
   QAction* exit = file->addAction("E&xit Program");
   exit->setObjectName("mnuExit");
   exit->setShortcut(QKeySequence("Ctrl+X"));
@@ -240,6 +243,7 @@ GraphWindowHooks MainWindow::GraphHooks() {
     };
     RunCalcMenu(graphWindow, ctx_, CalcMenuNumber::Graph, menu);
   };
+  hooks.historyLog = [this](QWidget* graphWindow) { ui::RunHistory(graphWindow, ctx_, {}, true); };
   return hooks;
 }
 
@@ -281,6 +285,53 @@ void MainWindow::OpenEditTestData(EditTarget target, int row) {
   RunEditTestData(this, ctx_, screen_, target, row);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   Refresh();
+}
+
+// The test library's entries of the File menu.
+void MainWindow::AddLibraryMenuEntries(QMenu* file) {
+  auto entry = [this, file](const char* text, const char* name, const char* keys, auto run) {
+    QAction* a = file->addAction(text);
+    a->setObjectName(name);
+    if (*keys) a->setShortcut(QKeySequence(keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, run] {
+      HideEditBox();
+      ctx_.test.comments = CrLf(comments_->toPlainText());
+      if (run()) RefreshAfterLibrary();
+    });
+    return a;
+  };
+  entry("&New (start new test)", "mnuNew", "Ctrl+N", [this] { return ui::RunNewTest(this, ctx_); });
+  entry("&Open (from all saved tests)", "mnuOpen", "Ctrl+O", [this] { return ui::RunOpen(this, ctx_); });
+  QAction* save = entry("&Save", "mnuSave", "Ctrl+S", [this] { return ui::RunSave(this, ctx_); });
+  QAction* saveAs = entry("Save &As", "mnuSaveAs", "Ctrl+A", [this] { return ui::RunSaveAs(this, ctx_); });
+  entry("Open from &History Log", "mnuHistory", "", [this] {
+    ui::RunHistory(this, ctx_, [this] { RefreshAfterLibrary(); });
+    return false;
+  });
+  QAction* openVolume = entry("", "mnuOpenVolume", "", [this] { return ui::RunOpenFromVolume(this, ctx_); });
+  QAction* saveVolume = entry("", "mnuSaveVolume", "", [this] {
+    ui::RunSaveToVolume(this, ctx_);
+    return false;
+  });
+  file->addSeparator();
+  // Opening the menu names the removable drive and enables what a loaded
+  // test allows.
+  connect(file, &QMenu::aboutToShow, this, [=, this] {
+    auto volumes = RemovableVolumes();
+    const std::string volume = volumes.empty() ? std::string() : volumes.front();
+    openVolume->setText(QString::fromStdString(OpenFromVolumeCaption(volume)));
+    saveVolume->setText(QString::fromStdString(SaveToVolumeCaption(volume)));
+    for (QAction* a : {save, saveAs, saveVolume}) a->setEnabled(ctx_.run.testLoaded);
+  });
+}
+
+void MainWindow::RefreshAfterLibrary() {
+  setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  Refresh();
+  // The readings of a test just opened or started are typed next; the
+  // focus is set once the closing window has given it back.
+  QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
 }
 
 void MainWindow::OpenTestSetup() {

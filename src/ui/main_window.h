@@ -29,6 +29,7 @@ class QToolButton;
 class QGroupBox;
 class QKeyEvent;
 class QPushButton;
+class QMenu;
 
 namespace lobrix::ui {
 
@@ -133,6 +134,8 @@ class MainWindow : public QMainWindow {
   void OpenChosenGraph();
   GraphWindowHooks GraphHooks();
   bool OpenInfoMenu(QObject* watched);
+  void AddLibraryMenuEntries(QMenu* file);
+  void RefreshAfterLibrary();
 
   // The test and lobe the screen showed when last bound or left for
   // another application.

@@ -1,0 +1,295 @@
+#include "shell/library_flow.h"
+
+#include <cstdio>
+
+#include "base/text.h"
+#include "base/text_file.h"
+#include "files/cam_numbers.h"
+#include "forms/install_data.h"
+#include "model/test_facts.h"
+#include "setup/cam_layouts.h"
+
+namespace lobrix {
+
+namespace {
+
+// Reads a list file without the message a missing list shows elsewhere.
+class SilentDialogs : public Dialogs {
+ public:
+  void Message(const std::string&, const std::string&) override {}
+  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer d) override { return d; }
+  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+std::string TwoDigits(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+std::string TimeText(const DateTime& now) {
+  const int h12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
+  return std::to_string(h12) + ":" + TwoDigits(now.minute) + (now.hour < 12 ? " am" : " pm");
+}
+
+std::string DateText(const DateTime& now) {
+  return TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" + std::to_string(now.year);
+}
+
+bool IsUntitled(const CamTest& test) { return test.testPath.empty() || EqualsIgnoreCase(test.testName, "UNTITLED"); }
+
+const char* const kTest = "Test";
+
+}  // namespace
+
+std::string FolderTerm(const AppContext& ctx) { return ctx.prefs.FolderTermOrDefault(); }
+
+std::string FileTypeText(const AppContext& ctx) { return FileTypeText(ctx, ctx.test); }
+
+std::string FileTypeText(const AppContext& ctx, const CamTest& test) {
+  SilentDialogs silent;
+  ListEntries list = ReadListFile(ctx.folder, kDataType.menu, kDataType.item, silent);
+  const int type = ListIndex(test, kDataType);
+  if (type < 0 || type >= static_cast<int>(list.entries.size())) return {};
+  return list.entries[static_cast<size_t>(type)];
+}
+
+void RecordInHistory(AppContext& ctx, HistoryRow row) {
+  UpdateHistory(HistoryOf(ctx), ctx.run.historySize, row,
+                HistoryFactsOf(ctx.test, ctx.prefs.metric, FileTypeText(ctx)));
+}
+
+// ---- Save ------------------------------------------------------------------------
+
+SaveOutcome SaveCurrentTest(AppContext& ctx) {
+  if (IsUntitled(ctx.test)) return SaveOutcome::NeedsSaveAs;
+  if (IsInLibrary(ctx.folder, ctx.test.testPath) && IsExamplesFolder(ctx.test.testFolder)) {
+    const std::string term = FolderTerm(ctx);
+    ctx.dialogs.Message("You can NOT save a test file to the 'Examples' " + term +
+                        ".  Use the 'Save As' command and save this test to a new " + term + " not called 'Examples'.");
+    return SaveOutcome::Refused;
+  }
+  // The test goes back to the file it came from, in the library or not.
+  if (!WriteTest(ctx, WriteTarget::Save).ok) return SaveOutcome::Failed;
+  ctx.run.testLoaded = true;
+  RecordInHistory(ctx, HistoryRow::Current);
+  return SaveOutcome::Saved;
+}
+
+SaveAsOutcome SaveTestAs(AppContext& ctx, const SaveAsRequest& req) {
+  const std::string term = FolderTerm(ctx);
+  std::string name = CheckName(Trim(req.name), kTest, ctx.dialogs);
+  if (!NameUsable(name)) return SaveAsOutcome::StayOpen;
+  if (Trim(req.subFolder).empty()) {
+    ctx.dialogs.Message("You must choose a " + term + " first.");
+    return SaveAsOutcome::StayOpen;
+  }
+  if (IsExamplesFolder(req.subFolder)) {
+    std::string text = "The program requires that you choose a different " + term +
+                       " Name than 'EXAMPLES'.  Mixing in your New Tests with the Examples provided with the "
+                       "program may cause confusion in the future.";
+    if (req.onlyExamples)
+      text += "\r\rSelect 'Add New " + term + "' from the top of the list of " + term + "s and enter a New " + term +
+              " Name.  " + term + " Names can also be other catagories, like Engine Families (SBChev, BBChev, etc.).";
+    ctx.dialogs.Message(text, "Error");
+    return SaveAsOutcome::StayOpen;
+  }
+  // The folder name comes from the list or was typed through Add: it is
+  // checked like any typed name before a folder is made for it.
+  if (!NameUsable(CheckName(req.subFolder, term, ctx.dialogs))) return SaveAsOutcome::StayOpen;
+  std::string problem = MakeLibraryFolder(ctx.folder, req.subFolder);
+  if (!problem.empty()) {
+    ctx.dialogs.Message("Error encountered making new " + term + ".  " + problem);
+    return SaveAsOutcome::StayOpen;
+  }
+  const std::string path = LibraryPath(ctx.folder, req.subFolder, name);
+  switch (TestPath(path, NameAsk::Ask, ctx.dialogs)) {
+    case PathState::InvalidName: return SaveAsOutcome::StayOpen;
+    case PathState::Exists: {
+      Answer a =
+          ctx.dialogs.Question("This Test file already exists.  Do you want to replace it with the current Test specs",
+                               "Test Name Already Exists", QuestionButtons::YesNoCancel, Answer::Yes);
+      if (a == Answer::Cancel) return SaveAsOutcome::Close;
+      if (a == Answer::No) return SaveAsOutcome::StayOpen;
+      break;
+    }
+    case PathState::Missing: break;
+  }
+  if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return SaveAsOutcome::StayOpen;
+  ctx.run.testLoaded = true;
+  RecordInHistory(ctx, HistoryRow::Current);
+  return SaveAsOutcome::Saved;
+}
+
+bool SaveTestToPath(AppContext& ctx, const std::string& path) {
+  std::string name, folder;
+  SplitTestPath(path, name, folder);
+  if (!NameUsable(CheckName(name, "Engine", ctx.dialogs))) return false;
+  if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return false;
+  ctx.run.testLoaded = true;
+  RecordInHistory(ctx, HistoryRow::Current);
+  return true;
+}
+
+// ---- Open ----------------------------------------------------------------------
+
+BeforeOpen AskBeforeOpen(AppContext& ctx) {
+  if (!ctx.test.changed) return BeforeOpen::Proceed;
+  const std::string& name = ctx.test.testName;
+  Answer a = ctx.dialogs.Question("Save your changes to " + name + " ?\r\rChanges you have made to " + name +
+                                      " since you Opened it will be lost unless you save them now by clicking on Yes.",
+                                  std::string("Update Current File before Opening New ") + kTest,
+                                  QuestionButtons::YesNoCancel, Answer::Yes);
+  if (a == Answer::Yes) return BeforeOpen::SaveFirst;
+  if (a == Answer::No) return BeforeOpen::Proceed;
+  return BeforeOpen::Cancel;
+}
+
+bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
+  if (fileName.empty()) {
+    ctx.dialogs.Message("You must choose (click on) a Test before you can open it.");
+    return false;
+  }
+  if (subFolder.empty()) {
+    ctx.dialogs.Message("You must choose (click on) a " + FolderTerm(ctx) + " before you can open a Test.");
+    return false;
+  }
+  return OpenTestPath(ctx, LibraryPath(ctx.folder, subFolder, fileName));
+}
+
+bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {
+  if (!ReadTest(ctx, ReadMode::Named, path).Ok()) return false;
+  ctx.run.testLoaded = true;
+  RecordInHistory(ctx, row);
+  return true;
+}
+
+// ---- Removable volumes ---------------------------------------------------------------
+
+std::string OpenFromVolumeCaption(const std::string& volume) {
+  return "Open from Removable Drive   (" + (volume.empty() ? std::string("none") : volume) + " Drive)";
+}
+
+std::string SaveToVolumeCaption(const std::string& volume) {
+  return "Save to Removable Drive   (" + (volume.empty() ? std::string("none") : volume) + " Drive)";
+}
+
+bool SaveToVolume(AppContext& ctx, const std::string& volume) {
+  const std::string path = volume + "/" + ctx.test.testName;
+  if (FileExists(path) && ctx.dialogs.Question("This file already exists.  Do you want to replace it?", "",
+                                               QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+    return false;
+  // A copy: the test keeps its own file, name and unsaved state.
+  CamTest copy = ctx.test;
+  return WriteTest(copy, WriteTarget::SaveAs, path, ctx.folder, ctx.prefs, ctx.dialogs).ok;
+}
+
+// ---- New test -------------------------------------------------------------------
+
+BeforeNew AskBeforeNew(AppContext& ctx) {
+  if (!ctx.test.changed || !ctx.run.testLoaded) return BeforeNew::OpenWindow;
+  if (IsUntitled(ctx.test)) return BeforeNew::SaveAsFirst;
+  Answer a =
+      ctx.dialogs.Question("Do you want to save your changes to " + ctx.test.testName + " before starting a New Test ?",
+                           "Save Changes ?", QuestionButtons::YesNoCancel, Answer::Yes);
+  if (a == Answer::Cancel) return BeforeNew::Stop;
+  if (a == Answer::Yes) {
+    SaveOutcome s = SaveCurrentTest(ctx);
+    if (s == SaveOutcome::NeedsSaveAs) return BeforeNew::SaveAsFirst;
+    if (s != SaveOutcome::Saved) return BeforeNew::Stop;
+  }
+  return BeforeNew::OpenWindow;
+}
+
+NewTestOutcome StartNewTest(AppContext& ctx, const NewTestRequest& req, bool onlyExamples) {
+  const std::string term = FolderTerm(ctx);
+  if (req.electronics) {
+    ChoiceCheck c = CheckElectronicsChoice(req.choice, ctx.prefs.metric);
+    if (!c.message.empty()) {
+      ctx.dialogs.Message(c.message);
+      return c.focus == ElectronicsField::CamTiming ? NewTestOutcome::FocusTiming : NewTestOutcome::StayOpen;
+    }
+  }
+  if (IsExamplesFolder(req.subFolder)) {
+    ctx.dialogs.Message(ExamplesRefusal(term, onlyExamples), "Error");
+    return NewTestOutcome::StayOpen;
+  }
+  if (Trim(req.subFolder).empty()) {
+    ctx.dialogs.Message("You must choose a " + term + " first.");
+    return NewTestOutcome::StayOpen;
+  }
+  std::optional<LayoutRecord> layout;
+  if (req.electronics && req.choice.camDesign > 0) {
+    layout = FindLayout(ctx.folder, req.choice.camDesignName);
+    if (!layout) {
+      ctx.dialogs.Message("Specs for Cam Type '" + req.choice.camDesignName +
+                          "' were not found.\r\rYou must choose a different 'Cam Design' before starting a New Test.");
+      return NewTestOutcome::ResetDesign;
+    }
+  }
+  const std::string typed = Trim(req.fileName);
+  if (typed.empty()) {
+    ctx.dialogs.Message("You must enter a 'File Name for New Test' before starting a new test.", "Error");
+    return NewTestOutcome::StayOpen;
+  }
+  const std::string name = CheckName(typed, "Test File", ctx.dialogs);
+  if (!NameUsable(name) || !NameUsable(CheckName(req.subFolder, term, ctx.dialogs, NameAsk::Quiet)))
+    return NewTestOutcome::StayOpen;
+  if (!MakeLibraryFolder(ctx.folder, req.subFolder).empty()) {
+    ctx.dialogs.Message("Error encountered making new " + term + ".  ");
+    return NewTestOutcome::StayOpen;
+  }
+  const std::string path = LibraryPath(ctx.folder, req.subFolder, name);
+  switch (TestPath(path, NameAsk::Ask, ctx.dialogs)) {
+    case PathState::InvalidName: return NewTestOutcome::StayOpen;
+    case PathState::Exists:
+      if (ctx.dialogs.Question("The file " + name + " already exists in the " + term + " " + req.subFolder +
+                                   ".\r\rIt is recommended you answer No because any data in the existing file will "
+                                   "be erased.",
+                               "File Name Already Exists", QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
+        ctx.dialogs.Message("Change either the New Test Name or New " + term +
+                            " Name or both, then click on 'Start New Test' again.");
+        return NewTestOutcome::StayOpen;
+      }
+      break;
+    case PathState::Missing: break;
+  }
+
+  NewTestInputs in;
+  const DateTime now = ctx.clock.Now();
+  in.time = TimeText(now);
+  in.date = DateText(now);
+  in.encoder = ReadMasterEncoderSpecs(ctx.folder);
+  in.layout = layout ? &*layout : nullptr;
+  NewTestBuild b = BuildNewTest(ctx.test, req, in, ctx.prefs);
+  if (b.assumedByHand) ctx.dialogs.Message(kAssumedByHandMessage);
+  if (b.defaultsFilled > 0) ctx.dialogs.Message(DefaultsFilledMessage(b.defaultsFilled));
+  if (b.keepTdcIndexAsked &&
+      ctx.dialogs.Question("Do you want to keep the current TDC index of the Quadrel II?\r\rIf you are not sure, "
+                           "definitely click on 'No'.",
+                           "Keep Current TDC Index", QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+    b.test.SetSpec(kEncoderIndex, kNoEncoderIndex);
+
+  // The new test is written whole before it replaces the current one: a
+  // failed write leaves the current test as it was.
+  if (!WriteTest(b.test, WriteTarget::SaveAs, path, ctx.folder, ctx.prefs, ctx.dialogs).ok)
+    return NewTestOutcome::StayOpen;
+  ctx.test = std::move(b.test);
+  ctx.run.testLoaded = true;
+  ctx.test.ClearChanged();
+  StoreRecentEntry(ctx.folder, "operator", req.operatorName);
+  StoreRecentEntry(ctx.folder, "Grinds", req.grind);
+  std::string problem =
+      AddCamNumber(ctx.folder, {req.camNumber, name, req.subFolder, ctx.test.testTime, ctx.test.testDate});
+  if (!problem.empty())
+    ctx.dialogs.Message("The cam number could not be added to the list of assigned numbers:  " + problem);
+  return NewTestOutcome::Started;
+}
+
+}  // namespace lobrix

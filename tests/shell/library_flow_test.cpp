@@ -1,0 +1,224 @@
+#include "shell/library_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/scripted_dialogs.h"
+#include "base/text_file.h"
+#include "files/cam_numbers.h"
+#include "forms/install_data.h"
+#include "model/test_facts.h"
+#include "shell/startup.h"
+#include "support/temp_dir.h"
+
+namespace lobrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Library : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(PrepareProgramFolder(dir.Root(), LOBRIX_INSTALL_DATA), "");
+    ctx.prefs.folderTerm = "Customer";
+  }
+  std::string Example(const char* name) const { return LibraryPath(ctx.folder, "EXAMPLES", name); }
+  void OpenExample() {
+    ASSERT_TRUE(OpenTestPath(ctx, Example("SBC-HAND")));
+    d.Clear();
+  }
+  std::string FirstHistoryPath() const { return ctx.run.config.history[0][kHistTestPath]; }
+
+  TempDir dir;
+  ScriptedDialogs d;
+  FakeClock clock;
+  AppContext ctx{ProgramFolder(dir.Root()), d, clock};
+};
+
+TEST_F(Library, AnExampleIsNotSavedOverButSavesAsIntoAnotherFolder) {
+  OpenExample();
+  EXPECT_EQ(FirstHistoryPath(), Example("SBC-HAND"));
+  auto before = ReadFileBytes(Example("SBC-HAND"));
+  ctx.test.MarkChanged();
+  EXPECT_EQ(SaveCurrentTest(ctx), SaveOutcome::Refused);
+  EXPECT_EQ(d.Messages(),
+            std::vector<std::string>{"You can NOT save a test file to the 'Examples' Customer.  Use the 'Save As' "
+                                     "command and save this test to a new Customer not called 'Examples'."});
+  EXPECT_EQ(ReadFileBytes(Example("SBC-HAND")), before);
+
+  d.Clear();
+  EXPECT_EQ(SaveTestAs(ctx, {"EXAMPLES", "COPY1", true}), SaveAsOutcome::StayOpen);
+  EXPECT_EQ(d.Messages()[0],
+            "The program requires that you choose a different Customer Name than 'EXAMPLES'.  Mixing in your New "
+            "Tests with the Examples provided with the program may cause confusion in the future.\r\rSelect 'Add New "
+            "Customer' from the top of the list of Customers and enter a New Customer Name.  Customer Names can also "
+            "be other catagories, like Engine Families (SBChev, BBChev, etc.).");
+  d.Clear();
+  EXPECT_EQ(SaveTestAs(ctx, {"", "COPY1", false}), SaveAsOutcome::StayOpen);
+  EXPECT_EQ(d.Messages(), std::vector<std::string>{"You must choose a Customer first."});
+
+  EXPECT_EQ(SaveTestAs(ctx, {"Shop A", "  COPY1 ", false}), SaveAsOutcome::Saved);
+  const std::string saved = LibraryPath(ctx.folder, "Shop A", "COPY1");
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(ctx.test.testPath, saved);
+  EXPECT_EQ(ctx.test.testFolder, "Shop A");
+  EXPECT_FALSE(ctx.test.changed);
+  EXPECT_EQ(FirstHistoryPath(), saved);
+  EXPECT_EQ(ctx.run.config.history[1][kHistTestPath], Example("SBC-HAND"));
+}
+
+TEST_F(Library, SaveAsAsksBeforeReplacingAndRefusesNamesLeavingTheLibrary) {
+  OpenExample();
+  ASSERT_EQ(SaveTestAs(ctx, {"Shop", "T1", false}), SaveAsOutcome::Saved);
+  d.ExpectQuestion("This Test file already exists.  Do you want to replace it with the current Test specs", Answer::No);
+  EXPECT_EQ(SaveTestAs(ctx, {"Shop", "T1", false}), SaveAsOutcome::StayOpen);
+  d.ExpectQuestion("", Answer::Cancel);
+  EXPECT_EQ(SaveTestAs(ctx, {"Shop", "T1", false}), SaveAsOutcome::Close);
+  EXPECT_EQ(d.Transcript().back().title, "Test Name Already Exists");
+  d.Clear();
+  EXPECT_EQ(SaveTestAs(ctx, {"Shop", "../../escaped", false}), SaveAsOutcome::StayOpen);
+  EXPECT_EQ(SaveTestAs(ctx, {"..", "escaped", false}), SaveAsOutcome::StayOpen);
+  EXPECT_EQ(d.Messages().size(), 2u);
+  EXPECT_FALSE(fs::exists(dir.Root() + "/escaped"));
+}
+
+TEST_F(Library, SaveWritesToTheFileTheTestCameFrom) {
+  const std::string outside = dir.Path("elsewhere");
+  fs::create_directories(outside);
+  fs::copy_file(Example("SBC-V8"), outside + "/V8");
+  ASSERT_TRUE(OpenTestPath(ctx, outside + "/V8"));
+  ctx.test.comments = "changed outside";
+  ctx.test.MarkChanged();
+  EXPECT_EQ(SaveCurrentTest(ctx), SaveOutcome::Saved);
+  EXPECT_NE(ReadFileBytes(outside + "/V8")->find("changed outside"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(Example("SBC-V8")),
+            ReadFileBytes(std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-V8"));
+  // A test with no file of its own goes through Save As.
+  ctx.test.testPath = ctx.folder.Root() + "/camdata/Untitled";
+  ctx.test.testName = "Untitled";
+  EXPECT_EQ(SaveCurrentTest(ctx), SaveOutcome::NeedsSaveAs);
+}
+
+TEST_F(Library, OpeningAsksAboutUnsavedChangesFirst) {
+  OpenExample();
+  EXPECT_EQ(AskBeforeOpen(ctx), BeforeOpen::Proceed);
+  ctx.test.MarkChanged();
+  d.ExpectQuestion(
+      "Save your changes to SBC-HAND ?\r\rChanges you have made to SBC-HAND since you Opened it will be "
+      "lost unless you save them now by clicking on Yes.",
+      Answer::Cancel);
+  EXPECT_EQ(AskBeforeOpen(ctx), BeforeOpen::Cancel);
+  EXPECT_EQ(d.Transcript()[0].title, "Update Current File before Opening New Test");
+  EXPECT_FALSE(OpenChosenTest(ctx, "EXAMPLES", ""));
+  EXPECT_FALSE(OpenChosenTest(ctx, "", "SBC-V8"));
+  EXPECT_EQ(d.Messages(), (std::vector<std::string>{"You must choose (click on) a Test before you can open it.",
+                                                    "You must choose (click on) a Customer before you can open a "
+                                                    "Test."}));
+  EXPECT_TRUE(OpenChosenTest(ctx, "EXAMPLES", "SBC-V8"));
+  EXPECT_EQ(ctx.test.testName, "SBC-V8");
+  EXPECT_TRUE(ctx.run.testLoaded);
+}
+
+class NewTestFlow : public Library {
+ protected:
+  void SetUp() override {
+    Library::SetUp();
+    OpenExample();
+    before = ctx.test;
+  }
+  NewTestRequest Request() const {
+    NewTestRequest r;
+    r.subFolder = "My-Tests";
+    r.fileName = "FIRST";
+    r.camNumber = "CR-100";
+    r.operatorName = "Pat";
+    r.grind = "G-7";
+    return r;
+  }
+  CamTest before;
+};
+
+TEST_F(NewTestFlow, RefusalsLeaveTheCurrentTestAsItWas) {
+  NewTestRequest r = Request();
+  r.subFolder = "EXAMPLES";
+  EXPECT_EQ(StartNewTest(ctx, r, false), NewTestOutcome::StayOpen);
+  r = Request();
+  r.fileName = "  ";
+  EXPECT_EQ(StartNewTest(ctx, r, false), NewTestOutcome::StayOpen);
+  r.fileName = "a/b";
+  EXPECT_EQ(StartNewTest(ctx, r, false), NewTestOutcome::StayOpen);
+  r = Request();
+  r.electronics = true;
+  r.choice = {0, "Custom", 0, "Int Centerline of 1st Lobe", "70", "", 0};
+  EXPECT_EQ(StartNewTest(ctx, r, false), NewTestOutcome::FocusTiming);
+  r.choice = {3, "No Such Design", 0, "Int Centerline of 1st Lobe", "110", "", 0};
+  EXPECT_EQ(StartNewTest(ctx, r, false), NewTestOutcome::ResetDesign);
+  EXPECT_EQ(d.Messages(),
+            (std::vector<std::string>{
+                "The program requires that you choose a different Customer Name than 'EXAMPLES'.  Mixing in your New "
+                "Tests with the Examples provided with the program may cause confusion in the future.",
+                "You must enter a 'File Name for New Test' before starting a new test.",
+                "The name you entered:\r\r      a/b\r\rCan not be used because it contains this character:\r\r      "
+                "/\r\rEnter a different name.",
+                "Cam Timing Value   MUST be set between 80 and 135 in the 'Specs for Electronic' section before "
+                "starting a new test.",
+                "Specs for Cam Type 'No Such Design' were not found.\r\rYou must choose a different 'Cam Design' "
+                "before starting a New Test."}));
+  EXPECT_EQ(ctx.test, before);
+  EXPECT_FALSE(fs::exists(LibraryPath(ctx.folder, "My-Tests", "FIRST")));
+}
+
+TEST_F(NewTestFlow, AnExistingFileIsReplacedOnlyAfterYes) {
+  ASSERT_TRUE(StartNewTest(ctx, Request(), false) == NewTestOutcome::Started);
+  ctx.test = before;
+  d.Clear();
+  d.ExpectQuestion("It is recommended you answer No because any data in the existing file will be erased.", Answer::No);
+  EXPECT_EQ(StartNewTest(ctx, Request(), false), NewTestOutcome::StayOpen);
+  EXPECT_EQ(d.Messages(), std::vector<std::string>{"Change either the New Test Name or New Customer Name or both, "
+                                                   "then click on 'Start New Test' again."});
+  EXPECT_EQ(ctx.test, before);
+  d.ExpectQuestion("", Answer::Yes);
+  EXPECT_EQ(StartNewTest(ctx, Request(), false), NewTestOutcome::Started);
+  EXPECT_EQ(d.Transcript()[2].title, "File Name Already Exists");
+}
+
+TEST_F(NewTestFlow, StartingWritesTheEmptyTestAndRecordsItsCamNumber) {
+  ASSERT_EQ(StartNewTest(ctx, Request(), false), NewTestOutcome::Started);
+  const std::string path = LibraryPath(ctx.folder, "My-Tests", "FIRST");
+  EXPECT_EQ(ctx.test.testPath, path);
+  EXPECT_EQ(ctx.test.testName, "FIRST");
+  EXPECT_FALSE(ctx.test.changed);
+  EXPECT_EQ(ctx.test.testDate, "12/12/2026");
+  EXPECT_EQ(ctx.test.testTime, "2:02 pm");
+  EXPECT_EQ(ctx.test.Spec(kCamNumber), "CR-100");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ctx.test.Lobe(i).Point(1), LobePoint{});
+  ASSERT_TRUE(fs::exists(path));
+  CamTest reread;
+  Preferences prefs;
+  ASSERT_TRUE(ReadTest(reread, ReadMode::Named, path, ctx.folder, prefs, d).Ok());
+  EXPECT_EQ(reread.Spec(kCamNumber), "CR-100");
+  auto numbers = ReadCamNumbers(ctx.folder);
+  ASSERT_TRUE(numbers && !numbers->empty());
+  EXPECT_EQ((*numbers)[0].camNumber, "CR-100");
+  EXPECT_EQ((*numbers)[0].testName, "FIRST");
+  EXPECT_EQ((*numbers)[0].folder, "My-Tests");
+  EXPECT_EQ(FillRecentList(ctx.folder, "operator", "-")[1], "Pat");
+  EXPECT_EQ(FillRecentList(ctx.folder, "Grinds", "-")[1], "G-7");
+}
+
+TEST_F(NewTestFlow, UnsavedChangesAreOfferedASaveFirst) {
+  EXPECT_EQ(AskBeforeNew(ctx), BeforeNew::OpenWindow);
+  ctx.test.MarkChanged();
+  d.ExpectQuestion("Do you want to save your changes to SBC-HAND before starting a New Test ?", Answer::Cancel);
+  EXPECT_EQ(AskBeforeNew(ctx), BeforeNew::Stop);
+  EXPECT_EQ(d.Transcript()[0].title, "Save Changes ?");
+  d.ExpectQuestion("", Answer::No);
+  EXPECT_EQ(AskBeforeNew(ctx), BeforeNew::OpenWindow);
+  // Yes on an example: Save refuses it, so nothing starts.
+  d.ExpectQuestion("", Answer::Yes);
+  EXPECT_EQ(AskBeforeNew(ctx), BeforeNew::Stop);
+}
+
+}  // namespace
+}  // namespace lobrix

@@ -1,3 +1,4 @@
+#include "ui/help/help_window.h"
 #include "ui/acquisition/ez_entry_window.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ EzEntryWindow::EzEntryWindow(AppContext& ctx, EzGridHooks hooks, QWidget* parent
   auto* top = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
   menu->addAction("Close", this, &QDialog::accept);
-  menu->addAction("Help")->setEnabled(false);
+  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, 510); });
   top->setMenuBar(menu);
 
   auto* body = new QHBoxLayout;

@@ -1,3 +1,4 @@
+#include "ui/help/help_window.h"
 #include "ui/acquisition/wheel_window.h"
 
 #include <QApplication>
@@ -220,7 +221,7 @@ void WheelWindow::Build() {
     QPrintDialog dialog(&printer, this);
     dialog.exec();
   });
-  menu->addAction("Help")->setEnabled(false);
+  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kWheelInputScreen); });
   top->setMenuBar(menu);
 
   helpLine_ = new QLabel(this);
@@ -284,7 +285,8 @@ void WheelWindow::Build() {
   ok_->setObjectName("cmdOK");
   connect(ok_, &QPushButton::clicked, this, &WheelWindow::Ok);
   auto* help = new QPushButton("Help", this);
-  help->setEnabled(false);
+  connect(help, &QPushButton::clicked, this,
+          [this] { ShowHelp(ctx_.folder, mode_ == WheelMode::FindTdc ? 371 : 370); });
   auto* print = new QPushButton("Print", this);
   connect(print, &QPushButton::clicked, this, [this] { Print("Report"); });
   auto* cancel = new QPushButton("Cancel", this);

@@ -1,3 +1,4 @@
+#include "ui/help/help_window.h"
 #include "ui/graphs/graph_window.h"
 
 #include <QAction>
@@ -360,6 +361,7 @@ void GraphWindow::BuildMenus() {
   connect(multipleTests_, &QAction::triggered, this, [this] { SetTestMode(TestMode::Multiple); });
   QAction* help = bar->addAction("Help");
   help->setShortcut(Qt::Key_F1);
+  connect(help, &QAction::triggered, this, [this] { ShowHelp(ctx_.folder, 800); });
 }
 
 void GraphWindow::BuildToolbar() {

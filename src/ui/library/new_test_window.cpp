@@ -17,6 +17,7 @@
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
 #include "shell/library_flow.h"
+#include "ui/help/help_window.h"
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
@@ -59,11 +60,7 @@ void NewTestWindow::Build() {
   auto* bar = new QMenuBar(this);
   connect(bar->addAction("Start New Test    "), &QAction::triggered, this, &NewTestWindow::Start);
   connect(bar->addAction("Cancel (don't start new test)    "), &QAction::triggered, this, &QDialog::reject);
-  connect(bar->addAction("Help    "), &QAction::triggered, this, [this] {
-    ctx_.dialogs.Message("Pick the " + FolderTerm(ctx_) +
-                         ", type the file name, the cam or grind number and the operator of the new test, choose "
-                         "which specs of the current test to keep, then click on 'Start New Test'.");
-  });
+  connect(bar->addAction("Help    "), &QAction::triggered, this, [this] { ShowHelp(ctx_.folder, 572); });
   outer->setMenuBar(bar);
 
   encoderWarning_ = new QLabel(QString(kNoEncoderSpecsMessage) +

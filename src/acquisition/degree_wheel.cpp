@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "forms/install_data.h"
 #include "model/wheel_reading.h"
 
 namespace lobrix {

@@ -95,7 +95,6 @@ GenerateResult GenerateColumn(CamTest& test, const std::vector<std::string>& ste
 // The operator list "operator.qvx": its non-blank lines for the drop-down,
 // and the name put first (the same name in other case is dropped) through a
 // temporary file. Empty on success, else what failed (the old file stays).
-inline constexpr const char* kOperatorList = "operator";
 std::vector<std::string> OperatorEntries(const ProgramFolder& folder);
 std::string StoreOperator(const ProgramFolder& folder, const std::string& name);
 

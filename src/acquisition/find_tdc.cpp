@@ -27,7 +27,7 @@ bool StepDone(const CamTest& test, int step) {
   return ChoiceOf(test, id) >= 1;
 }
 
-double PointerFor(const TdcState& s) {
+double PointerFor(const FindTdcState& s) {
   switch (s.currentStep) {
     case 3: return s.btdcPoint;
     case 4: return s.atdcPoint >= 0 ? s.atdcPoint : s.btdcPoint;
@@ -42,12 +42,12 @@ double PointerFor(const TdcState& s) {
 
 SpecId TdcStepSpec(int step) { return {kTdcStepMethod.menu, kTdcStepMethod.item + step - 1}; }
 
-TdcMethod TdcMethodOf(const CamTest& test) {
-  return ChoiceOf(test, kTdcStepMethod) == 1 ? TdcMethod::PistonStop : TdcMethod::DialIndicator;
+FindTdcMethod FindTdcMethodOf(const CamTest& test) {
+  return ChoiceOf(test, kTdcStepMethod) == 1 ? FindTdcMethod::PistonStop : FindTdcMethod::DialIndicator;
 }
 
-TdcState ComputeTdcState(const CamTest& test, WheelType type, bool keptAsDone) {
-  TdcState s;
+FindTdcState ComputeTdcState(const CamTest& test, WheelType type, bool keptAsDone) {
+  FindTdcState s;
   s.currentStep = kTdcDone;
   for (int step = 1; step <= kTdcSteps && !keptAsDone; ++step) {
     if (!StepDone(test, step)) {

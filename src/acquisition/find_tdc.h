@@ -19,14 +19,14 @@ inline constexpr int kTdcDone = 7;  // the current step once all six are done
 // The spec each step fills, step 1 first.
 SpecId TdcStepSpec(int step);
 
-enum class TdcMethod { DialIndicator = 1, PistonStop = 2 };
+enum class FindTdcMethod { DialIndicator = 1, PistonStop = 2 };
 // The second entry of the method list is the piston stop.
-TdcMethod TdcMethodOf(const CamTest& test);
+FindTdcMethod FindTdcMethodOf(const CamTest& test);
 
 // What the wheel picture shows for a step.
 enum class TdcArrows { None, Turn };
 
-struct TdcState {
+struct FindTdcState {
   int currentStep = 1;                    // the first step not done; 7 when all are
   std::array<bool, kTdcSteps> enabled{};  // steps up to the current one
   double btdcPoint = -1;                  // stored degrees, -1 when not known
@@ -38,7 +38,7 @@ struct TdcState {
 };
 // `keptAsDone`: the settings were just kept on opening, which counts all
 // six steps as done until the next change.
-TdcState ComputeTdcState(const CamTest& test, WheelType type, bool keptAsDone = false);
+FindTdcState ComputeTdcState(const CamTest& test, WheelType type, bool keptAsDone = false);
 
 // Switching between the two methods after one was chosen asks first; false
 // keeps the previous method.

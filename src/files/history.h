@@ -4,6 +4,8 @@
 // rules of adding, clearing and marking them.
 #pragma once
 
+#include "base/page_orientation.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,7 +123,6 @@ bool ValidGraphCylinders(const std::string& text, int cylinderCount);
 
 inline constexpr const char* kHistoryReportTitle = "Test History";
 inline constexpr const char* kHistoryHeading = "Log of Most Recent Tests plus Saved Tests (if any)";
-enum class PageOrientation { Portrait, Landscape };
 // The columns printed: portrait leaves out "Graph?" and the graph title.
 std::vector<int> PrintedHistoryColumns(PageOrientation orientation);
 // Asks the report comment and, for portrait, whether to stop. Empty optional

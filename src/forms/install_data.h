@@ -48,6 +48,8 @@ ListEntries ReadListFile(const ProgramFolder& folder, int menu, int item, Dialog
 // Entries for the drop-down: the current value first, then the file's
 // non-blank lines that differ from it. A missing file is created holding one
 // blank line.
+// The recent-entry list of operators ("operator.qvx").
+inline constexpr const char* kOperatorList = "operator";
 std::vector<std::string> FillRecentList(const ProgramFolder& folder, const std::string& listName,
                                         const std::string& currentValue);
 // Puts `value` (when not blank) first and rewrites the file atomically.

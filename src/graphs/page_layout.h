@@ -3,6 +3,8 @@
 // cam card and reports place their summary blocks with the same columns.
 #pragma once
 
+#include "base/page_orientation.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@ struct PageRect {
   bool operator==(const PageRect&) const = default;
 };
 
-enum class PageOrientation { Portrait, Landscape };
 
 struct PagePreferences {
   int printedGraphWidth = 0;  // preference item 8: 0 full width, v: 0.65 + 0.05 v

@@ -14,9 +14,6 @@ namespace lobrix {
 
 namespace {
 
-constexpr size_t kLongestName = 50;
-constexpr size_t kCutName = 12;
-
 std::string WithoutTrailingSeparator(std::string path) {
   path = Trim(path);
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
@@ -30,22 +27,6 @@ bool MakeFolder(const std::string& path) {
 }
 
 }  // namespace
-
-std::string CheckName(const std::string& name, const std::string& kind, Dialogs& dialogs) {
-  for (char c : std::string("\\/:|><*?\"")) {
-    if (name.find(c) == std::string::npos) continue;
-    dialogs.Message("The name you entered:\r\r      " + name +
-                    "\r\rCan not be used because it contains this character:\r\r      " + std::string(1, c) +
-                    "\r\rEnter a different name.");
-    return kRefusedName;
-  }
-  if (name.size() <= kLongestName) return name;
-  const std::string cut = name.substr(0, kCutName);
-  Answer a = dialogs.Question("To possibly be a valid " + kind + " Name, your entry had to be changed to:\r\r        " +
-                                  cut + "\r\rDo you want to use this name?",
-                              kind + " Name Had To Be Changed", QuestionButtons::YesNoCancel, Answer::Yes);
-  return a == Answer::Yes ? cut : std::string();
-}
 
 // ---- CAMDR -----------------------------------------------------------------
 

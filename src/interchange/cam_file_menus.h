@@ -13,6 +13,7 @@
 
 #include "base/dialogs.h"
 #include "base/program_folder.h"
+#include "files/library.h"
 #include "interchange/cam_file_import.h"
 #include "interchange/cam_file_writer.h"
 #include "setup/preferences.h"
@@ -51,11 +52,7 @@ CamDrMenuView CamDrView(const CamDrMenuRows& rows, const CamTest& test, const Pr
 // an old file of that name, keeps the rows as the request and writes.
 MenuOutcome CamDrMakeFile(const CamFileContext& ctx, const CamDrMenuRows& rows, CamFileRequest& kept);
 
-// The name check of saved files: a name with \ / : | > < * ? or a double
-// quote is refused ("-~~~999" comes back), a name over 50 characters is cut
-// to 12 if the user agrees (else empty).
-inline constexpr const char* kRefusedName = "-~~~999";
-std::string CheckName(const std::string& name, const std::string& kind, Dialogs& dialogs);
+// Names are checked with the library's CheckName (files/library.h).
 
 // ---- CAMFILE ---------------------------------------------------------------
 

@@ -2,9 +2,10 @@
 // picture fills the printable width or height, keeping its shape.
 #pragma once
 
+#include "base/page_orientation.h"
+
 namespace lobrix {
 
-enum class PageOrientation { Portrait, Landscape };
 
 struct PictureOnPage {
   double width = 0;   // in the units of the printable area, drawn from its

@@ -34,7 +34,6 @@ std::unique_ptr<CalcBehaviour> MakeTimeMenu(CamTest& test, Clock& clock);
 
 // ---- Menu 16: operator -----------------------------------------------------
 
-inline constexpr const char* kOperatorList = "operator";
 std::unique_ptr<CalcBehaviour> MakeOperatorMenu(CamTest& test, const ProgramFolder& folder);
 
 // ---- Menu 35: copy or swap lobes ---------------------------------------------

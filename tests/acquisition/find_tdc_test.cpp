@@ -40,7 +40,7 @@ TEST(FindTdc, CurrentStepIsTheFirstNotDone) {
     SCOPED_TRACE(c.label);
     Tdc t;
     t.Set(c.steps);
-    TdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
+    FindTdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
     EXPECT_EQ(s.currentStep, c.current);
     for (int step = 1; step <= kTdcSteps; ++step)
       EXPECT_EQ(s.enabled[static_cast<size_t>(step - 1)], step <= c.current) << "step " << step;
@@ -67,7 +67,7 @@ TEST(FindTdc, MidpointOfTheTwoReadingsByWheelType) {
     SCOPED_TRACE(c.label);
     Tdc t;
     t.Set({"0", "1", c.btdc, c.atdc, nullptr, nullptr});
-    TdcState s = ComputeTdcState(t.test, c.type);
+    FindTdcState s = ComputeTdcState(t.test, c.type);
     EXPECT_DOUBLE_EQ(s.midpoint, c.midpoint);
     EXPECT_EQ(s.midpointText, c.text);
   }
@@ -76,7 +76,7 @@ TEST(FindTdc, MidpointOfTheTwoReadingsByWheelType) {
 TEST(FindTdc, ReadingsOfDisabledStepsDoNotCount) {
   Tdc t;
   t.Set({"0", "0", "20", "340", nullptr, nullptr});  // step 2 not done yet
-  TdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
+  FindTdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
   EXPECT_EQ(s.currentStep, 2);
   EXPECT_DOUBLE_EQ(s.btdcPoint, -1);
   EXPECT_DOUBLE_EQ(s.atdcPoint, -1);
@@ -98,9 +98,9 @@ TEST(FindTdc, SwitchingMethodsAsksFirst) {
   t.dialogs.ExpectQuestion("", Answer::Yes);
   EXPECT_TRUE(AllowMethodChange(1, 0, t.dialogs));
   t.test.SetSpec(kTdcStepMethod, "1");
-  EXPECT_EQ(TdcMethodOf(t.test), TdcMethod::PistonStop);
+  EXPECT_EQ(FindTdcMethodOf(t.test), FindTdcMethod::PistonStop);
   t.test.SetSpec(kTdcStepMethod, "0");
-  EXPECT_EQ(TdcMethodOf(t.test), TdcMethod::DialIndicator);
+  EXPECT_EQ(FindTdcMethodOf(t.test), FindTdcMethod::DialIndicator);
 }
 
 TEST(FindTdc, PreviousSettingsKeptOrBlanked) {
@@ -129,7 +129,7 @@ TEST(FindTdc, PreviousSettingsKeptOrBlanked) {
     t.test.SetSpec(kWheelFirstReading, "40");
     t.dialogs.ExpectQuestion("", Answer::No);
     EXPECT_FALSE(KeepPreviousTdcSettings(t.test, t.dialogs));
-    TdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
+    FindTdcState s = ComputeTdcState(t.test, WheelType::Degrees360);
     EXPECT_EQ(s.currentStep, 1);
     EXPECT_DOUBLE_EQ(s.btdcPoint, -1);
     EXPECT_EQ(t.test.Spec(kWheelOperator), "");

@@ -87,7 +87,7 @@ TEST(EditMenu, MultiplyShowsInTheGridAndUndoNamesIt) {
 
   emit h.EditMenu()->aboutToShow();
   EXPECT_EQ(h.Action("mnuUndo")->text(), "&Undo Multiply Lift");
-  EXPECT_FALSE(h.Action("mnuCopySwap")->isEnabled());  // not connected yet
+  EXPECT_TRUE(h.Action("mnuCopySwap")->isEnabled());  // the EDIT menu
   h.Action("mnuUndo")->trigger();
   EXPECT_EQ(h.Cell(10, 2), before);
   EXPECT_EQ(h.ctx->test.Lobe(0).Point(10).lift, lift);

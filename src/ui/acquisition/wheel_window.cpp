@@ -63,7 +63,7 @@ void WheelPicture::SetPointer(double degree) {
   update();
 }
 
-void WheelPicture::SetArrows(TdcArrows arrows, TdcMethod method) {
+void WheelPicture::SetArrows(TdcArrows arrows, FindTdcMethod method) {
   arrows_ = arrows;
   method_ = method;
   update();
@@ -116,7 +116,7 @@ void WheelPicture::paintEvent(QPaintEvent*) {
       p.drawLine(tip, back2);
     };
     head(40, 1);
-    if (method_ == TdcMethod::PistonStop) head(-40, -1);
+    if (method_ == FindTdcMethod::PistonStop) head(-40, -1);
   }
 
   if (pointer_ >= 0) {
@@ -157,7 +157,7 @@ std::vector<std::string> WheelWindow::StepEntries() const {
 }
 
 void WheelWindow::LoadDefinition() {
-  bool second = mode_ == WheelMode::FindTdc && TdcMethodOf(work_) == TdcMethod::PistonStop;
+  bool second = mode_ == WheelMode::FindTdc && FindTdcMethodOf(work_) == FindTdcMethod::PistonStop;
   InputScreen fresh = WheelScreen(second ? kWheelScreenSecondMethod : kWheelScreen);
   fresh.Load(ctx_.folder, false, ctx_.dialogs);
   // Keep the lists already read when only the definition changes.
@@ -361,7 +361,7 @@ void WheelWindow::UpdateSteps() {
   midpoint_->setText(Q(tdc_.midpointText));
   picture_->SetArc(0, 0);
   picture_->SetPointer(tdc_.pointer);
-  picture_->SetArrows(tdc_.arrows, TdcMethodOf(work_));
+  picture_->SetArrows(tdc_.arrows, FindTdcMethodOf(work_));
 }
 
 void WheelWindow::showEvent(QShowEvent* e) {

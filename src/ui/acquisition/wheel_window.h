@@ -32,7 +32,7 @@ class WheelPicture : public QWidget {
   void SetArc(double from, double span);
   // A pointer at a stored degree; below 0 draws none.
   void SetPointer(double degree);
-  void SetArrows(TdcArrows arrows, TdcMethod method);
+  void SetArrows(TdcArrows arrows, FindTdcMethod method);
   QSize sizeHint() const override { return {260, 260}; }
   QSize minimumSizeHint() const override { return {160, 160}; }
   double Pointer() const { return pointer_; }
@@ -45,7 +45,7 @@ class WheelPicture : public QWidget {
   double arcFrom_ = 0, arcSpan_ = 0;
   double pointer_ = -1;
   TdcArrows arrows_ = TdcArrows::None;
-  TdcMethod method_ = TdcMethod::DialIndicator;
+  FindTdcMethod method_ = FindTdcMethod::DialIndicator;
 };
 
 class WheelWindow : public QDialog {
@@ -66,7 +66,7 @@ class WheelWindow : public QDialog {
   QLabel* MidpointLabel() const { return midpoint_; }
   QComboBox* OperatorBox() const { return operator_; }
   WheelPicture* Picture() const { return picture_; }
-  const TdcState& Tdc() const { return tdc_; }
+  const FindTdcState& Tdc() const { return tdc_; }
   GenerateOutcome Outcome() const { return outcome_; }
 
   // "Cancel" (and Esc): Find TDC keeps nothing, generating keeps the entries.
@@ -101,7 +101,7 @@ class WheelWindow : public QDialog {
   CamTest work_;  // the screen's entries until they are stored
   InputScreen screen_;
   std::unique_ptr<InputScreenControls> controls_;
-  TdcState tdc_;
+  FindTdcState tdc_;
   bool keptAsDone_ = false;
   bool asked_ = false;
   GenerateOutcome outcome_ = GenerateOutcome::Declined;

@@ -1,0 +1,8 @@
+// The way a printed page is turned.
+#pragma once
+
+namespace lobrix {
+
+enum class PageOrientation { Portrait, Landscape };
+
+}  // namespace lobrix

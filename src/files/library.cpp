@@ -1,5 +1,7 @@
 #include "files/library.h"
 
+#include "files/file_head.h"
+
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
@@ -33,28 +35,6 @@ bool Hidden(const std::string& name) { return name.empty() || name[0] == '.'; }
 
 // The first `lines` lines of a file, read in pieces: a list of thousands of
 // tests must not read them whole.
-std::optional<std::string> ReadHead(const std::string& path, int lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string head;
-  char piece[8192];
-  int ends = 0;
-  bool afterCr = false;
-  while (ends < lines && in) {
-    in.read(piece, sizeof piece);
-    const auto got = static_cast<size_t>(in.gcount());
-    if (got == 0) break;
-    head.append(piece, got);
-    for (size_t i = 0; i < got; ++i) {
-      const char c = piece[i];
-      if (c == '\r' || (c == '\n' && !afterCr)) ++ends;
-      afterCr = c == '\r';
-    }
-  }
-  if (in.bad()) return std::nullopt;
-  return head;
-}
-
 std::string ForbiddenMessage(const std::string& name, const std::string& character) {
   return "The name you entered:\r\r      " + name +
          "\r\rCan not be used because it contains this character:\r\r      " + character +
@@ -157,7 +137,7 @@ std::vector<std::string> ListLibraryFolders(const ProgramFolder& folder) {
 namespace {
 
 void ReadQuick(const std::string& path, LibraryEntry& entry) {
-  auto head = ReadHead(path, kHeadLines);
+  auto head = ReadFileHead(path, kHeadLines);
   if (!head) return;
   ParsedTest parsed = ParseTestFile(*head, ReadMode::CurrentTest);
   if (parsed.status == ReadStatus::NotRecognised) return;

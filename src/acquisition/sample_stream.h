@@ -7,9 +7,24 @@
 #include <functional>
 #include <memory>
 
-#include "acquisition/link_session.h"
+#include "acquisition/link_protocol.h"
+#include "acquisition/link_settings.h"
+#include "acquisition/link_step.h"
+#include "acquisition/sample_reader.h"
 
 namespace lobrix {
+
+// What the link keeps for the life of the program.
+struct LinkState {
+  bool boxInitialised = false;
+  TurnCounter turns;
+};
+
+struct LinkSample {
+  RawSample raw;
+  double degrees = 0;
+  double lift = 0;
+};
 
 enum class StreamGo { Continue, Stop };
 

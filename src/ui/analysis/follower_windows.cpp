@@ -55,11 +55,7 @@ LifterDetailsWindow::LifterDetailsWindow(AppContext& ctx, AngleDistanceHook angl
   menu->addAction("Cancel", this, &QDialog::reject)->setObjectName("mnuCancel");
   top->setMenuBar(menu);
 
-  helpLine_ = new QLabel(this);
-  helpLine_->setObjectName("helpLine");
-  helpLine_->setWordWrap(true);
-  helpLine_->setFrameShape(QFrame::Panel);
-  helpLine_->setFrameShadow(QFrame::Sunken);
+  helpLine_ = MakeHelpLine(this);
   controls_ = std::make_unique<InputScreenControls>(screen_, working_, ctx_.dialogs, helpLine_, this);
   controls_->changed = [this](int) { UpdateStates(); };
 

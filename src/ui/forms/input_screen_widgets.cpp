@@ -6,6 +6,15 @@
 
 namespace lobrix::ui {
 
+QLabel* MakeHelpLine(QWidget* parent) {
+  auto* line = new QLabel(parent);
+  line->setObjectName("helpLine");
+  line->setWordWrap(true);
+  line->setFrameShape(QFrame::Panel);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
 InputScreenControls::InputScreenControls(InputScreen& screen, CamTest& test, Dialogs& dialogs, QLabel* helpLine,
                                          QWidget* parent)
     : QObject(parent), screen_(screen), test_(test), dialogs_(dialogs), helpLine_(helpLine) {

@@ -16,6 +16,10 @@
 
 namespace lobrix::ui {
 
+// The sunken line under an input screen that shows the help of the field
+// with the focus.
+QLabel* MakeHelpLine(QWidget* parent);
+
 class InputScreenControls : public QObject {
   Q_OBJECT
 

@@ -55,11 +55,7 @@ void TestSetupWindow::Build() {
   menu->addAction("&Refresh", this, &TestSetupWindow::Refresh);
   top->setMenuBar(menu);
 
-  helpLine_ = new QLabel(this);
-  helpLine_->setObjectName("helpLine");
-  helpLine_->setWordWrap(true);
-  helpLine_->setFrameShape(QFrame::Panel);
-  helpLine_->setFrameShadow(QFrame::Sunken);
+  helpLine_ = MakeHelpLine(this);
   controls_ = std::make_unique<InputScreenControls>(screen_, ctx_.test, ctx_.dialogs, helpLine_, this);
   controls_->allowChoice = [this](int control, int from, int to) { return AllowChoice(control, from, to); };
   controls_->changed = [this](int control) { Changed(control); };

@@ -96,17 +96,36 @@ std::string SetDeviceOfComPort(const ProgramFolder& folder, int port, const std:
   return WriteLinesAtomic(folder.Path(kComPortFile), lines);
 }
 
-long long MeasureRelativeSpeed(Clock& clock) {
-  double end = clock.MonotonicSeconds() + 0.6;
-  long long passes = 0;
-  while (clock.MonotonicSeconds() < end) ++passes;
-  return passes;
-}
-
 std::string RelativeSpeedText(int comPort, long long speed) {
   return "Using Com Port:  " + MessageNumber(comPort) + "\r\n\r\nNew Ventrix Reading Routine = Yes\r\n\r\n" +
          "Current Relative Computer Speed: " + MessageNumber(static_cast<double>(speed)) +
          "\r\n\r\nDo you want to change it for debuging purposes?";
+}
+
+void AskRelativeSpeed(Dialogs& dialogs, int comPort, long long& speed) {
+  if (dialogs.Question(RelativeSpeedText(comPort, speed), "", QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+    return;
+  auto typed = dialogs.Input(
+      "Enter new Relative Computer Speed for temporary debugging.  This value will go back to the computer's actual "
+      "Relative Speed whenever you shut down and restart this program.",
+      "", MessageNumber(static_cast<double>(speed)));
+  if (!typed) return;
+  const double v = ParseLeadingNumber(*typed);
+  // A count of loop passes: anything that is not a positive number keeps
+  // the measured one.
+  if (v >= 1 && v <= 2e9) speed = static_cast<long long>(v);
+}
+
+std::optional<int> AskDebugReadings(Dialogs& dialogs, int pointCount) {
+  for (;;) {
+    auto typed = dialogs.Input("NumDataPoints%(CurrentPort%) = " + std::to_string(pointCount) +
+                                   ".  Enter a number from 20 to 300 to change it.",
+                               "", std::to_string(pointCount));
+    if (!typed || Trim(*typed).empty()) return std::nullopt;
+    const double v = ParseLeadingNumber(*typed);
+    if (v >= 20 && v <= 300) return NarrowToInt(RoundHalfEven(v));
+    dialogs.Message("Must be between 20 and 300.");
+  }
 }
 
 LinkQuestion ResetQuadrelQuestion() {

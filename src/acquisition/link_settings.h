@@ -3,6 +3,7 @@
 // COM port n lies on this computer, and the speed diagnostic.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "acquisition/link_protocol.h"
@@ -45,7 +46,13 @@ std::string DeviceOfComPort(const ProgramFolder& folder, int port);
 std::string SetDeviceOfComPort(const ProgramFolder& folder, int port, const std::string& device);
 
 // The relative computer speed: clock reads that fit in 0.6 seconds.
-long long MeasureRelativeSpeed(Clock& clock);
+// "Display Relative Computer Speed": shows the speed and lets the user set
+// another one for the rest of the run.
+void AskRelativeSpeed(Dialogs& dialogs, int comPort, long long& speed);
+// "Readings for Debugging": asks for a point count from 20 to 300 until one
+// is typed or the question is left; the count is only reported, the lobe
+// keeps its points.
+std::optional<int> AskDebugReadings(Dialogs& dialogs, int pointCount);
 std::string RelativeSpeedText(int comPort, long long speed);
 
 // "Reset the Quadrel": Yes forgets the box's initialisation, so the next

@@ -70,11 +70,19 @@ LinkStep SampleStream::Follow(LinkStep step, double now) {
       ++samplesRead_;
       LinkSample sample{raw, scaling_.degreesPerCount * static_cast<double>(raw.rotary),
                         scaling_.liftPerCount * static_cast<double>(raw.linear)};
-      if (sink_(sample, now) == StreamGo::Stop) {
+      const StreamGo go = sink_(sample, now);
+      if (go == StreamGo::Stop) {
         current_.reset();
         return step;
       }
-      next = NextSample(now);
+      if (go == StreamGo::PauseThenContinue) {
+        // The timer brings the next request, as after a hold.
+        current_.reset();
+        holding_ = true;
+        next = WaitUntil(now + kSamplePause);
+      } else {
+        next = NextSample(now);
+      }
     }
   }
   step.messages.insert(step.messages.end(), next.messages.begin(), next.messages.end());

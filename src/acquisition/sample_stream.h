@@ -26,7 +26,10 @@ struct LinkSample {
   double lift = 0;
 };
 
-enum class StreamGo { Continue, Stop };
+// After a sample: ask for the next one, stop, or ask for it after a pause
+// of `kSamplePause` seconds.
+enum class StreamGo { Continue, Stop, PauseThenContinue };
+inline constexpr double kSamplePause = 0.1;
 
 class SampleStream : public LinkEngine {
  public:

@@ -53,6 +53,17 @@ struct AnalysisState {
   // Tags of the out-of-line messages shown since the program started,
   // each followed by a blank.
   std::string shownOutOfLineTags;
+
+  // Per lobe kind: the short-span message was shown since the warnings were
+  // last cleared. The main screen analyses both lobes at every committed
+  // entry; an empty lobe would otherwise say so at every keystroke.
+  std::array<bool, 2> shortSpanShown{};
+
+  // Graphs and Reports clear the record, so their first output warns again.
+  void ClearShownWarnings() {
+    shownOutOfLineTags.clear();
+    shortSpanShown.fill(false);
+  }
 };
 
 }  // namespace lobrix

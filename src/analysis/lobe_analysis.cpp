@@ -337,7 +337,10 @@ class LobeAnalyzer {
 
     const double span = points_.Degree(count) - points_.Degree(1);
     if (span <= 99 && !Quiet()) {
-      dialogs_.Message(" Only" + MessageNumber(span) + " Degrees on " + KindName(request_.kind) + " Lobe. ");
+      bool* shown = request_.shortSpanShown;
+      if (!shown || !*shown)
+        dialogs_.Message(" Only" + MessageNumber(span) + " Degrees on " + KindName(request_.kind) + " Lobe. ");
+      if (shown) *shown = true;
       return Outcome::Failed;
     }
 

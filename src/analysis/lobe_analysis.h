@@ -128,6 +128,9 @@ struct LobeAnalysisRequest {
   HeightScope scope = HeightScope::AllHeights;
   ExtraSmoothing extraSmoothing = ExtraSmoothing::Off;
   DataMessages messages = DataMessages::Shown;
+  // When set, the short-span message is shown only while the flag is clear,
+  // and showing it sets the flag.
+  bool* shortSpanShown = nullptr;
   CheckingHeights heights;
   AnalysisOptions options;
 };

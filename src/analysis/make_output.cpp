@@ -243,6 +243,7 @@ void Builder::Analyse(Pass& pass) {
   analysis.options = AnalysisOptionsFor(ctx_.prefs, ctx_.state);
   analysis.scope = ScopeForOutput(analysis.options.currentOutputName);
   analysis.messages = ctx_.state.quiet ? DataMessages::Quiet : DataMessages::Shown;
+  analysis.shortSpanShown = &ctx_.state.shortSpanShown[static_cast<size_t>(pass.kind)];
   // Recorded lobes and lobes made from specs are smooth already; the menus
   // choose for the others (choice 0 smooths), and summaries and specs
   // always smooth.

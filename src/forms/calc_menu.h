@@ -90,8 +90,9 @@ class CalcMenu {
   const CalcOutput& Output(int i) const;
 
   std::string caption;
-  std::string note;        // the note text as shown
-  std::string boxCaption;  // graph and report: the caption of the cylinder box
+  std::string note;          // the note text as shown
+  std::string boxCaption;    // graph and report: the caption of the cylinder box
+  std::string frameCaption;  // set by a menu that names its first frame itself
   bool group2Enabled = true;
   // Set while the menu's set-up and its first recalculation run.
   bool settingUp = false;
@@ -142,6 +143,11 @@ class CalcBehaviour {
     return LeaveRule::CheckRange;
   }
   virtual void LeaveOwn(CalcMenu& menu, int row, Dialogs& dialogs) { (void)menu, (void)row, (void)dialogs; }
+  // A "Browse" button beside the row picks a folder for it.
+  virtual bool HasBrowseButton(int row) const {
+    (void)row;
+    return false;
+  }
   // Shown when the window first becomes active ("" for none).
   virtual std::string OpeningMessage() const { return {}; }
   // The first output is checked against the normal limits even when blank.

@@ -7,6 +7,7 @@
 #include "model/lobe_naming.h"
 #include "model/spec_ids.h"
 #include "model/test_facts.h"
+#include "setup/layout_check.h"
 
 namespace lobrix {
 
@@ -41,8 +42,7 @@ OffsetResult CylinderOffsets(const CamTest& test) {
   const std::vector<int> order = SplitCylinderList(test.Spec(kFiringOrder));
   for (int k = 1; k <= cylinders; ++k) {
     if (!Contains(order, k)) {
-      result.error = "Firing Order is missing Cyl #" + MessageNumber(k) +
-                     ".  You must fix this problem before the program can accept these inputs.";
+      result.error = MissingCylinderMessage(k);
       return result;
     }
   }

@@ -120,6 +120,11 @@ std::string PositionSuffix(int position) {
   }
 }
 
+std::string MissingCylinderMessage(int cylinder) {
+  return "Firing Order is missing Cyl #" + MessageNumber(cylinder) +
+         ".  You must fix this problem before the program can accept these inputs.";
+}
+
 LayoutCheckResult CheckCamLayout(const LayoutCheckInput& in) {
   LayoutCheckResult r;
   r.firingOrder = ToUpperAscii(in.firingOrder);
@@ -130,8 +135,7 @@ LayoutCheckResult CheckCamLayout(const LayoutCheckInput& in) {
   if (!r.message.empty()) return r;
   for (int j = 1; j <= in.cylinders; ++j) {
     if (!InFiringOrder(r.firingOrder, j)) {
-      r.message = "Firing Order is missing Cyl #" + MessageNumber(j) +
-                  ".  You must fix this problem before the program can accept these inputs.";
+      r.message = MissingCylinderMessage(j);
       return r;
     }
     for (char kind : KindsOf(in.arrangement)) {

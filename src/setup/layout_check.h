@@ -28,6 +28,9 @@ struct LayoutCheckResult {
   bool Ok() const { return message.empty(); }
 };
 
+// "Firing Order is missing Cyl #n.  You must fix ..." for cylinder n.
+std::string MissingCylinderMessage(int cylinder);
+
 LayoutCheckResult CheckCamLayout(const LayoutCheckInput& in);
 
 // Shown after any fault of the check.

@@ -1,10 +1,14 @@
 #include "shell/calc_menus.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "base/text.h"
 #include "editing/lobe_edits.h"
 #include "files/cam_number_menu.h"
+#include "files/library.h"
+#include "interchange/cam_file_menus.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
 
@@ -188,46 +192,160 @@ class ReportMenu : public CalcBehaviour {
   CalcMenuHooks& hooks_;
 };
 
-// ---- Menus 20 and 65: their work comes with the cam-file screens --------------
+// ---- Menu 20: the current test as a cam file of another program -------------
 
-class CamFileMenuShell : public CalcBehaviour {
+enum CamDrRow { kFileTypeRow = 1, kFileNameRow, kDestinationRow, kCompanionRow, kNotSmoothedRow, kLobeToUseRow };
+
+class CamDrMenu : public CalcBehaviour {
  public:
-  CamFileMenuShell(AppContext& ctx, CalcMenuNumber number, CalcMenuHooks& hooks)
-      : ctx_(ctx), number_(number), hooks_(hooks) {}
+  explicit CamDrMenu(AppContext& ctx) : ctx_(ctx) {}
 
   void SetUp(CalcMenu& menu) override {
-    if (number_ != CalcMenuNumber::CamDr) return;
-    const auto& saved = ctx_.run.config.camFileOutput;
-    auto index = [&](size_t i) { return NarrowToInt(RoundHalfEven(ParseLeadingNumber(saved[i]))); };
-    const int type = index(0);
-    menu.Row(1).Choose(type >= 0 && type <= 13 ? type : 0);
-    menu.Row(2).text = saved[1];
-    menu.Row(3).text = saved[2];
-    menu.Row(4).Choose(index(3) == 1 ? 1 : 0);
-    menu.Row(5).Choose(index(4) == 1 ? 1 : 0);
-    const int lobe = index(5);
-    menu.Row(6).Choose(lobe >= 0 && lobe <= CylindersToTest(ctx_.test) ? lobe : 0);
-    menu.Row(6).visible = IsElectronicsTest(ctx_.test);
-    // The not-smoothed choice is offered only when the Preferences allow it.
-    menu.Row(5).visible = ctx_.prefs.Item(Preferences::AllowNotSmoothingCamDr) != 0;
+    const CamDrMenuRows rows = CamDrRowsFrom(SavedCamFileRequest(ctx_.run.config), ctx_.test);
+    menu.Row(kFileTypeRow).Choose(rows.fileType);
+    menu.Row(kFileNameRow).text = rows.fileName;
+    menu.Row(kDestinationRow).text = rows.destination;
+    menu.Row(kCompanionRow).Choose(rows.companionFiles);
+    menu.Row(kNotSmoothedRow).Choose(rows.notSmoothed);
+    const CamDrMenuView view = CamDrView(rows, ctx_.test, ctx_.prefs);
+    menu.Row(kNotSmoothedRow).visible = view.notSmoothedShown;
+    menu.Row(kLobeToUseRow).visible = view.lobeToUseShown;
+    menu.note += view.noteAddition;
+    FillLobeList(menu, view, rows.lobeToUse);
   }
   void Recalculate(CalcMenu& menu) override {
-    if (number_ == CalcMenuNumber::CamDr) menu.Row(4).enabled = menu.Row(1).index == 0;
+    const CamDrMenuRows rows = RowsOf(menu);
+    const CamDrMenuView view = CamDrView(rows, ctx_.test, ctx_.prefs);
+    menu.Row(kCompanionRow).enabled = view.companionFilesEnabled;
+    // The lobe list follows the file type; the chosen index stays.
+    FillLobeList(menu, view, menu.Row(kLobeToUseRow).index);
   }
-  LeaveRule LeaveRuleFor(int row) const override {
-    if (number_ == CalcMenuNumber::CamDr) return LeaveRule::Recalculate;
-    return row == 11 || row == 13 ? LeaveRule::Ignore : LeaveRule::CheckRange;
-  }
+  LeaveRule LeaveRuleFor(int) const override { return LeaveRule::Recalculate; }
+  bool HasBrowseButton(int row) const override { return row == kDestinationRow; }
   bool AlwaysChecksLimits() const override { return true; }
-  MenuClose Act(CalcMenu&, Dialogs&) override {
-    if (hooks_.notBuilt) hooks_.notBuilt("cam file");
-    return MenuClose::StayOpen;
+  MenuClose Act(CalcMenu& menu, Dialogs& dialogs) override {
+    CamFileRequest kept = SavedCamFileRequest(ctx_.run.config);
+    CamFileContext camCtx{ctx_.test, ctx_.prefs, ctx_.analysis, dialogs, ctx_.folder, ctx_.clock.Now()};
+    if (CamDrMakeFile(camCtx, RowsOf(menu), kept) != MenuOutcome::Close) return MenuClose::StayOpen;
+    StoreCamFileRequest(kept, ctx_.run.config);
+    return MenuClose::Close;
   }
 
  private:
+  static CamDrMenuRows RowsOf(const CalcMenu& menu) {
+    CamDrMenuRows rows;
+    rows.fileType = IndexOrZero(menu.Row(kFileTypeRow));
+    rows.fileTypeText = menu.Row(kFileTypeRow).Choice();
+    rows.fileName = menu.Row(kFileNameRow).text;
+    rows.destination = menu.Row(kDestinationRow).text;
+    rows.companionFiles = IndexOrZero(menu.Row(kCompanionRow));
+    rows.notSmoothed = IndexOrZero(menu.Row(kNotSmoothedRow));
+    rows.lobeToUse = IndexOrZero(menu.Row(kLobeToUseRow));
+    rows.lobeToUseText = menu.Row(kLobeToUseRow).Choice();
+    return rows;
+  }
+  static void FillLobeList(CalcMenu& menu, const CamDrMenuView& view, int index) {
+    if (!view.lobeToUseShown) return;
+    CalcRow& row = menu.Row(kLobeToUseRow);
+    row.def.entries = view.lobeToUseEntries;
+    const int last = static_cast<int>(row.def.entries.size()) - 1;
+    row.Choose(last < 0 ? -1 : std::clamp(index, 0, last));
+  }
   AppContext& ctx_;
-  CalcMenuNumber number_;
+};
+
+// ---- Menu 65: a cam file of another program as a new test ---------------------
+
+class CamFileMenu : public CalcBehaviour {
+ public:
+  CamFileMenu(AppContext& ctx, CalcMenuHooks& hooks) : ctx_(ctx), hooks_(hooks) {}
+
+  void SetUp(CalcMenu& menu) override {
+    if (!ctx_.run.pendingCamFile) return;
+    const CamFileSource& source = *ctx_.run.pendingCamFile;
+    view_ = CamFileViewFor(source, ctx_.folder, ctx_.prefs.FolderTermOrDefault(), rows_, ctx_.dialogs);
+    menu.frameCaption = view_.frameTitle;
+    menu.extraWindowWidth = 3800;
+    menu.left = 1000;
+    menu.Row(1).Choose(rows_.lifterType);
+    if (!view_.kindCaption.empty()) {
+      menu.Row(2).def.caption = view_.kindCaption;
+      menu.Row(2).def.entries = {"Yes", "No"};
+    }
+    menu.Row(2).Choose(rows_.kind);
+    if (!view_.pairNames.empty()) {
+      menu.Row(3).def.caption = "Lobe to Use";
+      menu.Row(3).def.entries = view_.pairNames;
+    }
+    menu.Row(3).Choose(rows_.row3);
+    for (int r = 4; r <= 9; ++r) menu.Row(r).text = rows_.timing[static_cast<size_t>(r - 4)];
+    menu.Row(10).visible = false;
+    menu.Row(11).text = rows_.testName;
+    menu.Row(12).def.entries = view_.folders;
+    const auto at = std::find(view_.folders.begin(), view_.folders.end(), rows_.folderName);
+    // No folder is chosen when the file's own folder is not in the list.
+    menu.Row(12).index = at == view_.folders.end() ? -1 : static_cast<int>(at - view_.folders.begin());
+    menu.Row(13).enabled = false;
+    menu.note += view_.noteAddition;
+  }
+  void Recalculate(CalcMenu& menu) override {
+    if (!ctx_.run.pendingCamFile) return;
+    ReadRows(menu);
+    RecalculateCamFileRows(*ctx_.run.pendingCamFile, view_, rows_);
+    const auto enabled = CamFileEnabledRows(*ctx_.run.pendingCamFile, rows_);
+    for (int r = 1; r <= 9; ++r) menu.Row(r).enabled = enabled[static_cast<size_t>(r - 1)];
+    menu.Row(9).text = rows_.timing[5];
+    menu.Row(13).enabled = menu.Row(12).index == 0;
+  }
+  LeaveRule LeaveRuleFor(int row) const override {
+    if (row == 13) return LeaveRule::Own;
+    return row == 11 ? LeaveRule::Ignore : LeaveRule::CheckRange;
+  }
+  void LeaveOwn(CalcMenu& menu, int row, Dialogs& dialogs) override {
+    // A new folder named in row 13 is made at once and chosen.
+    const std::string word = ctx_.prefs.FolderTermOrDefault();
+    const std::string name = CheckName(Trim(menu.Row(row).text), word, dialogs);
+    if (!NameUsable(name)) return;
+    if (std::filesystem::is_directory(LibraryPath(ctx_.folder, name, ""))) {
+      dialogs.Message("This " + word + " Name already exists.");
+      return;
+    }
+    if (const std::string problem = MakeLibraryFolder(ctx_.folder, name); !problem.empty()) {
+      dialogs.Message(problem);
+      return;
+    }
+    view_.folders.push_back(name);
+    menu.Row(12).def.entries = view_.folders;
+    menu.Row(12).Choose(static_cast<int>(view_.folders.size()) - 1);
+    menu.Row(13).text.clear();
+    menu.Row(13).enabled = false;
+  }
+  bool AlwaysChecksLimits() const override { return true; }
+  MenuClose Act(CalcMenu& menu, Dialogs& dialogs) override {
+    if (!ctx_.run.pendingCamFile) return MenuClose::Close;
+    ReadRows(menu);
+    CamFileImportContext importCtx{ctx_.test, ctx_.folder, ctx_.prefs, dialogs};
+    if (CamFileMakeFile(importCtx, *ctx_.run.pendingCamFile, rows_) != MenuOutcome::Close) return MenuClose::StayOpen;
+    ctx_.run.pendingCamFile.reset();
+    ctx_.run.testLoaded = true;
+    if (hooks_.camFileRead) hooks_.camFileRead();
+    return MenuClose::Close;
+  }
+
+ private:
+  void ReadRows(const CalcMenu& menu) {
+    rows_.lifterType = menu.Row(1).index;
+    rows_.kind = IndexOrZero(menu.Row(2));
+    rows_.kindText = menu.Row(2).Choice();
+    rows_.row3 = IndexOrZero(menu.Row(3));
+    for (int r = 4; r <= 9; ++r) rows_.timing[static_cast<size_t>(r - 4)] = menu.Row(r).text;
+    rows_.testName = menu.Row(11).text;
+    rows_.folderName = menu.Row(12).Choice();
+  }
+  AppContext& ctx_;
   CalcMenuHooks& hooks_;
+  CamFileMenuRows rows_;
+  CamFileMenuView view_;
 };
 
 }  // namespace
@@ -279,6 +397,52 @@ int FirstOutputLobe(const CamTest& test, int cylinderChoice, const std::string& 
   return std::clamp(lobe, 0, std::max(test.lobeCount - 1, 0));
 }
 
+CamFileRequest SavedCamFileRequest(const Configuration& config) {
+  const auto& saved = config.camFileOutput;
+  auto index = [&](size_t i) {
+    const double v = ParseLeadingNumber(saved[i]);
+    return std::abs(v) < 1e6 ? NarrowToInt(RoundHalfEven(v)) : 0;
+  };
+  CamFileRequest r;
+  r.fileType = index(0);
+  r.baseName = saved[1];
+  r.folder = saved[2];
+  r.companionFiles = index(3);
+  r.notSmoothed = index(4);
+  r.lobeToUse = index(5);
+  return r;
+}
+
+void StoreCamFileRequest(const CamFileRequest& request, Configuration& config) {
+  auto& saved = config.camFileOutput;
+  saved[0] = std::to_string(request.fileType);
+  saved[1] = request.baseName;
+  saved[2] = request.folder;
+  saved[3] = std::to_string(request.companionFiles);
+  saved[4] = std::to_string(request.notSmoothed);
+  saved[5] = std::to_string(request.lobeToUse);
+}
+
+std::optional<std::string> FindPistoraPro(Dialogs& dialogs, const std::function<bool(const std::string&)>& exists) {
+  struct Place {
+    const char* folder;
+    const char* version;
+  };
+  static constexpr Place kPlaces[] = {{"C:\\Program Files\\Tervane\\Pistora Pro v3.5", "3.5"},
+                                      {"C:\\Tervane.qvx\\NRP33", "3.3"},
+                                      {"C:\\Tervane.qvx\\NRP", "2.1"}};
+  for (const Place& p : kPlaces) {
+    if (!exists(std::string(p.folder) + "\\NRP.exe")) continue;
+    dialogs.Message(std::string("Pistora Pro ") + p.version +
+                    " found and its path will be loaded for the 'File Destination Path'.");
+    return std::string(p.folder) + "\\CamFiles";
+  }
+  dialogs.Message(
+      "Pistora Pro was not found in its default location.  Use the 'Browse' screen coming up to find your location "
+      "of Pistora Pro.");
+  return std::nullopt;
+}
+
 void ApplyLobeEdit(CamTest& test, LobeEdit edit, double shift) {
   LobeData& intake = test.Lobe(0);
   LobeData& exhaust = test.Lobe(1);
@@ -306,8 +470,8 @@ std::unique_ptr<CalcBehaviour> MakeCalcBehaviour(AppContext& ctx, CalcMenuNumber
     case CalcMenuNumber::AngleDistance1:
     case CalcMenuNumber::AngleDistance2:
     case CalcMenuNumber::AngleDistance3: return MakeAngleDistanceMenu(number, hooks.angleDistance);
-    case CalcMenuNumber::CamDr:
-    case CalcMenuNumber::CamFile: return std::make_unique<CamFileMenuShell>(ctx, number, hooks);
+    case CalcMenuNumber::CamDr: return std::make_unique<CamDrMenu>(ctx);
+    case CalcMenuNumber::CamFile: return std::make_unique<CamFileMenu>(ctx, hooks);
   }
   return MakeEditMenu(ctx.test, ApplyLobeEdit);
 }

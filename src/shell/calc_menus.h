@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/make_output.h"
 #include "forms/calc_menu.h"
+#include "interchange/cam_file_writer.h"
 #include "setup/calc_menus.h"
 #include "shell/app_context.h"
 
@@ -53,9 +55,19 @@ struct CalcMenuHooks {
   // Menus 10 and 11: the setup's cam design and what the menu did.
   std::string designName;
   LayoutMenuResult layoutResult;
-  // Menus whose work comes with a later screen (the cam-file menus).
-  std::function<void(const std::string&)> notBuilt;
+  // Menu 65: the cam file became the current test (saved in the library).
+  std::function<void()> camFileRead;
 };
+
+// The cam-file request kept in the configuration as six texts: the file
+// type, base name, folder, companion files, not smoothed and lobe to use.
+CamFileRequest SavedCamFileRequest(const Configuration& config);
+void StoreCamFileRequest(const CamFileRequest& request, Configuration& config);
+
+// Menu 20's "Browse", "Find Pistora Pro": the folder for cam files of the
+// engine program when it is installed where its versions put it (said
+// first); nothing after saying it was not found.
+std::optional<std::string> FindPistoraPro(Dialogs& dialogs, const std::function<bool(const std::string&)>& exists);
 
 // Menu 35 through the lobe edits: the lobe that receives is read 2 x shift
 // degrees earlier (intake to exhaust) or later.

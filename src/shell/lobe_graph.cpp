@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/cam_timing.h"
 #include "base/text.h"
 #include "model/test_facts.h"
 
@@ -40,6 +41,9 @@ GraphCurve CurveOf(const CamTest& test, int lobeIndex, Extent& extent) {
   c.current = lobeIndex == test.currentLobe;
   c.intake = IsIntakeName(lobe.name);
   auto [first, last] = PlottedRows(lobe, IsElectronicsTest(test));
+  // A lobe read from a cam file starts where the file's timing puts it.
+  const double offset =
+      IsFromCamFile(test) ? CamFileStartOffset(test, c.intake ? LobeKind::Intake : LobeKind::Exhaust) : 0;
   bool gap = false;
   for (int i = first; i <= last; ++i) {
     const LobePoint& p = lobe.Point(i);
@@ -49,6 +53,7 @@ GraphCurve CurveOf(const CamTest& test, int lobeIndex, Extent& extent) {
     }
     double x = ParseLeadingNumber(p.degree);
     if (camDegrees) x *= 2;
+    x += offset;
     double y = ParseLeadingNumber(p.lift);
     c.points.push_back({x, y, gap && !c.points.empty()});
     gap = false;

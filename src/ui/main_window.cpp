@@ -28,23 +28,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/edit_commands.h"
-#include "shell/wheel_flow.h"
 #include "interchange/cam_file_menus.h"
+#include "shell/edit_commands.h"
+#include "shell/library_flow.h"
+#include "shell/wheel_flow.h"
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
-#include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
-#include "ui/flow_layout.h"
-#include "ui/graphs/graph_window.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
-#include "ui/main_screen_widgets.h"
-#include "shell/library_flow.h"
+#include "ui/flow_layout.h"
+#include "ui/graphs/graph_window.h"
 #include "ui/library/library_windows.h"
+#include "ui/main_screen_widgets.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/startup_windows.h"
@@ -110,110 +110,14 @@ MainWindow::MainWindow(AppContext& context, TestFileHooks fileHooks, MainScreenH
 
 // ---- Building -----------------------------------------------------------
 
-void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("mnuFile");
-  // Until the cam-file menu has its window, the file is a Cam Dr file with
-  // its companions, named in a save dialog.
-  QAction* camFile = file->addAction("Create Cam Dr or Comp Cam (tm) File...");
-  camFile->setObjectName("mnuCamDrFile");
-  connect(camFile, &QAction::triggered, this, [this, warned = false, kept = CamFileRequest{}]() mutable {
-    HideEditBox();
-    if (!warned)
-      ctx_.dialogs.Message(
-          "The Cam Dr File you create will be wrong if there is no current Cam Measurement data for both lobes on "
-          "the Main Screen.");
-    warned = true;
-    const QString path = QFileDialog::getSaveFileName(this, "Create Cam Dr File", QString::fromStdString(kept.folder),
-                                                      "All Files (*.*)", nullptr, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty()) return;
-    const QFileInfo info(path);
-    CamDrMenuRows rows = CamDrRowsFrom(kept, ctx_.test);
-    rows.fileType = 0;
-    rows.fileTypeText = "Cam Dr";
-    rows.fileName = info.completeBaseName().toStdString();
-    rows.destination = info.absolutePath().toStdString();
-    CamFileContext camCtx{ctx_.test, ctx_.prefs, ctx_.analysis, ctx_.dialogs, ctx_.folder, ctx_.clock.Now()};
-    CamDrMakeFile(camCtx, rows, kept);
-  });
-  AddLibraryMenuEntries(file);
-  QAction* exit = file->addAction("E&xit Program");
-  exit->setObjectName("mnuExit");
-  exit->setShortcut(QKeySequence("Ctrl+X"));
-  exit->setShortcutContext(Qt::WindowShortcut);
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  BuildEditMenu();
-
-  // Keys without a menu entry.
-  auto* lower = new QAction("Move to Lower Port", this);
-  lower->setObjectName("mnuLowerPort");
-  lower->setShortcut(Qt::Key_F8);
-  connect(lower, &QAction::triggered, this, [this] { MoveLobe(-2); });
-  auto* higher = new QAction("Move to Higher Port", this);
-  higher->setObjectName("mnuHigherPort");
-  higher->setShortcut(Qt::Key_F9);
-  connect(higher, &QAction::triggered, this, [this] { MoveLobe(2); });
-  addAction(lower);
-  addAction(higher);
-
-  QMenu* setup = menuBar()->addMenu("&Setup");
-  setup->setObjectName("mnuSetup");
-  QAction* testSetup = setup->addAction("&Test Setup && Cam Specs...");
-  testSetup->setObjectName("mnuTestSetup");
-  connect(testSetup, &QAction::triggered, this, &MainWindow::OpenTestSetup);
-  QAction* followerDetails = setup->addAction("&Lifter/Follower Details...");
-  followerDetails->setObjectName("mnuFollowerDetails");
-  connect(followerDetails, &QAction::triggered, this, [this] {
-    HideEditBox();
-    RunLifterDetails(this, ctx_, [this](int pair, double, double) { return AskAngleAndDistance(this, ctx_, pair); });
-    Refresh();
-  });
-  QAction* prefs = setup->addAction("&Preferences...");
-  prefs->setObjectName("mnuPreferences");
-  connect(prefs, &QAction::triggered, this, [this] {
-    HideEditBox();
-    if (RunPreferences(this, ctx_)) Refresh();
-  });
-
-  QAction* tester = setup->addAction("Tester &Calibration...");
-  tester->setObjectName("mnuTesterCalibration");
-  connect(tester, &QAction::triggered, this, [this] {
-    HideEditBox();
-    RunTesterSpecs(this, ctx_);
-    Refresh();
-  });
-
-  // Electronic recording of the current lobe.
-  QAction* record = menuBar()->addAction("&Record(F5)");
-  record->setObjectName("mnuRecord");
-  record->setShortcut(Qt::Key_F5);
-  record->setShortcutContext(Qt::WindowShortcut);
-  connect(record, &QAction::triggered, this, [this] {
-    HideEditBox();
-    RunRecording(this, ctx_, recordingRun_, [this] { Refresh(); });
-    Refresh();
-  });
-  QAction* findTdc = menuBar()->addAction("Find TDC");
-  findTdc->setObjectName("mnuFindTDC");
-  connect(findTdc, &QAction::triggered, this, &MainWindow::FindTdc);
-
-  AddElectronicsMenu(menuBar(), {ctx_.folder, ctx_.test.specs, ctx_.dialogs, ctx_.clock, {}});
-
-  QAction* graphs = menuBar()->addAction("&Graphs");
-  graphs->setObjectName("mnuGraphs");
-  connect(graphs, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Graph); });
-  QAction* reports = menuBar()->addAction("&Reports");
-  reports->setObjectName("mnuReports");
-  connect(reports, &QAction::triggered, this, [this] { OpenCalcMenu(CalcMenuNumber::Report); });
-}
-
 // The calculation menus of the main screen: graph and report choices, the
 // test time, the operator and the cam number.
 void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
   HideEditBox();
   CalcMenuHooks hooks;
   hooks.openGraph = [this] { OpenChosenGraph(); };
-  hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
+  hooks.openCamCard = [this] { OpenCamCardWindow(); };
+  hooks.camFileRead = [this] { RefreshAfterLibrary(); };
   hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
     ShowReportTable(this, series, type);
   };
@@ -267,63 +171,12 @@ bool MainWindow::OpenInfoMenu(QObject* watched) {
   return true;
 }
 
-void MainWindow::BuildEditMenu() {
-  // Copy or swap lobes goes through the EDIT menu as one undoable step.
-  copyOrSwapLobes_ = [this] {
-    HideEditBox();
-    if (!MayCopyOrSwapLobes(ctx_)) return;
-    RunRecordedEdit(ctx_, screen_, "Copy or Swap Lobes", [this](CamTest&) { CopyOrSwapLobesMenu(this, ctx_); });
-    Refresh();
-  };
-  AddEditMenu(menuBar(), ctx_, screen_,
-              {[this] { HideEditBox(); }, [this] { Refresh(); }, [this] { return copyOrSwapLobes_; }});
-}
-
 // The Edit Test Data window for the selected column or row; the screen is
 // refreshed when it closes, whatever it did.
 void MainWindow::OpenEditTestData(EditTarget target, int row) {
   RunEditTestData(this, ctx_, screen_, target, row);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   Refresh();
-}
-
-// The test library's entries of the File menu.
-void MainWindow::AddLibraryMenuEntries(QMenu* file) {
-  auto entry = [this, file](const char* text, const char* name, const char* keys, auto run) {
-    QAction* a = file->addAction(text);
-    a->setObjectName(name);
-    if (*keys) a->setShortcut(QKeySequence(keys));
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [this, run] {
-      HideEditBox();
-      ctx_.test.comments = CrLf(comments_->toPlainText());
-      if (run()) RefreshAfterLibrary();
-    });
-    return a;
-  };
-  entry("&New (start new test)", "mnuNew", "Ctrl+N", [this] { return ui::RunNewTest(this, ctx_); });
-  entry("&Open (from all saved tests)", "mnuOpen", "Ctrl+O", [this] { return ui::RunOpen(this, ctx_); });
-  QAction* save = entry("&Save", "mnuSave", "Ctrl+S", [this] { return ui::RunSave(this, ctx_); });
-  QAction* saveAs = entry("Save &As", "mnuSaveAs", "Ctrl+A", [this] { return ui::RunSaveAs(this, ctx_); });
-  entry("Open from &History Log", "mnuHistory", "", [this] {
-    ui::RunHistory(this, ctx_, [this] { RefreshAfterLibrary(); });
-    return false;
-  });
-  QAction* openVolume = entry("", "mnuOpenVolume", "", [this] { return ui::RunOpenFromVolume(this, ctx_); });
-  QAction* saveVolume = entry("", "mnuSaveVolume", "", [this] {
-    ui::RunSaveToVolume(this, ctx_);
-    return false;
-  });
-  file->addSeparator();
-  // Opening the menu names the removable drive and enables what a loaded
-  // test allows.
-  connect(file, &QMenu::aboutToShow, this, [=, this] {
-    auto volumes = RemovableVolumes();
-    const std::string volume = volumes.empty() ? std::string() : volumes.front();
-    openVolume->setText(QString::fromStdString(OpenFromVolumeCaption(volume)));
-    saveVolume->setText(QString::fromStdString(SaveToVolumeCaption(volume)));
-    for (QAction* a : {save, saveAs, saveVolume}) a->setEnabled(ctx_.run.testLoaded);
-  });
 }
 
 void MainWindow::RefreshAfterLibrary() {
@@ -900,10 +753,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   }
   if ((watched == editBox_ || watched == camNumberBox_ || watched == comments_) &&
       e->type() == QEvent::ShortcutOverride) {
-    // Ctrl+X is the program's Exit key: a text box must not take it as Cut
-    // (an emptied grid box would clear the reading when committed).
+    // Ctrl+X (Exit) and Ctrl+A (Save As) are the program's keys: a text box
+    // must not take them as Cut or Select All (an emptied grid box would
+    // clear the reading when committed).
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_X && k->modifiers() == Qt::ControlModifier) {
+    if ((k->key() == Qt::Key_X || k->key() == Qt::Key_A) && k->modifiers() == Qt::ControlModifier) {
       e->ignore();
       return true;
     }

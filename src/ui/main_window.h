@@ -13,6 +13,7 @@
 #include "shell/app_context.h"
 #include "shell/edit_commands.h"
 #include "shell/main_screen.h"
+#include "shell/menu_commands.h"
 #include "shell/startup.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/graphs/graph_window.h"
@@ -104,7 +105,14 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildFileMenu();
   void BuildEditMenu();
+  void BuildSettingsMenu();
+  void BuildHelpMenu();
+  void AddHelpDocumentEntries(QMenu* help);
+  void OpenOutputMenu(OutputMenu which);
+  void OpenCamCardWindow();
+  void OpenPracticeWindow();
   void OpenEditTestData(EditTarget target, int row);
   void BuildScreen();
   void BuildStartMessage();

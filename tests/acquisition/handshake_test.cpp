@@ -5,6 +5,7 @@
 #include "acquisition/link_protocol.h"
 #include "acquisition/link_session.h"
 #include "acquisition/sample_reader.h"
+#include "acquisition/sample_stream.h"
 
 namespace lobrix {
 namespace {
@@ -212,6 +213,24 @@ TEST(LinkSession, ReconnectsAfterABoxResetAndScalesSamples) {
   std::vector<std::string> expected =
       Commands({"CDNNYY", "CANN", "SS", "RS", "RDE", "RDE", "RDE", "RDE", "CDNNYY", "CANN", "SS", "RS", "RDE", "RDE"});
   EXPECT_EQ(h.sent, expected);
+}
+
+// A sink that asks for a pause gets its next sample 0.1 s later, none lost.
+TEST(SampleStream, PauseThenContinueDelaysTheNextRequest) {
+  LinkHarness h;
+  h.peer = [&](const std::string& c) { return Box(c); };
+  LinkState state;
+  std::vector<double> times;
+  SampleStream s(state, {BoxType::Quadrel, 1, kStandardWidth}, {0.036, 0.001, kStandardWidth},
+                 [&](const LinkSample&, double now) {
+                   times.push_back(now);
+                   return times.size() >= 3 ? StreamGo::Stop : StreamGo::PauseThenContinue;
+                 });
+  EXPECT_EQ(h.Run(s), LinkEnd::Done);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_GE(times[1] - times[0], kSamplePause);
+  EXPECT_GE(times[2] - times[1], kSamplePause);
+  EXPECT_EQ(s.SamplesRead(), 3);
 }
 
 }  // namespace

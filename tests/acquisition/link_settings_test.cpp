@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/link_settings.h"
+#include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "model/spec_ids.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,38 @@ TEST(LinkSettings, BoxType) {
   EXPECT_EQ(SerialSettingsText(BoxTypeOf(s)), "19200,N,8,1");
   Set(s, kBoxType, "3");
   EXPECT_EQ(BoxTypeOf(s), BoxType::Quadrel);
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+TEST(RecordingDiagnostics, RelativeSpeedCanBeOverriddenForTheRun) {
+  ScriptedDialogs d;
+  long long speed = 41000;
+  d.ExpectQuestion("Current Relative Computer Speed:  41000", Answer::Yes);
+  d.ExpectInput("Enter new Relative Computer Speed", "12000");
+  AskRelativeSpeed(d, 2, speed);
+  EXPECT_EQ(speed, 12000);
+  // No, or a typed value that is no count, keeps it.
+  d.ExpectQuestion("Using Com Port:   2", Answer::No);
+  AskRelativeSpeed(d, 2, speed);
+  d.ExpectQuestion("Do you want to change it", Answer::Yes);
+  d.ExpectInput("Enter new", "fast");
+  AskRelativeSpeed(d, 2, speed);
+  EXPECT_EQ(speed, 12000);
+}
+
+TEST(RecordingDiagnostics, DebugReadingsAsksUntilTheCountFits) {
+  ScriptedDialogs d;
+  d.ExpectInput("NumDataPoints%(CurrentPort%) = 361.  Enter a number from 20 to 300 to change it.", "400");
+  d.ExpectInput("NumDataPoints", "120");
+  EXPECT_EQ(AskDebugReadings(d, 361), 120);
+  EXPECT_EQ(d.Messages(), std::vector<std::string>{"Must be between 20 and 300."});
+  d.ExpectInput("NumDataPoints", std::nullopt);
+  EXPECT_FALSE(AskDebugReadings(d, 361));
 }
 
 }  // namespace

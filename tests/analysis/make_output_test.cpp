@@ -58,6 +58,13 @@ TEST(MakeOutput, SpecGenerationWritesTheHandSpecs) {
   OutputSeries out = MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
   EXPECT_TRUE(out.failed);
   EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>{" Only 76 Degrees on Exhaust Lobe. "}));
+  // The main screen repeats the pass at every committed entry: the message
+  // comes once per kind until Graphs or Reports clear the warnings.
+  MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
+  EXPECT_EQ(f.dialogs.Messages().size(), 1u);
+  f.ctx.analysis.ClearShownWarnings();
+  MakeOutput(f.ctx, OutputMode::ExhaustSpecs, "", 0);
+  EXPECT_EQ(f.dialogs.Messages().size(), 2u);
   EXPECT_EQ(t.Spec(3, 16), "114.0");
   EXPECT_EQ(t.Spec(3, 20), ".420");
   EXPECT_EQ(t.Spec(3, 13), "2.0 Advance");

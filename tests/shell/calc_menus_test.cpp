@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "analysis/make_output.h"
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
 #include "files/test_file.h"
 #include "forms/install_data.h"
+#include "interchange/cam_file_import.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 
@@ -240,6 +242,79 @@ TEST_F(OutputMenus, EditIsRefusedForElectronicTests) {
   ctx.test.SetSpec(kDataType, "14");
   EXPECT_FALSE(MayEditLobes(ctx.test, dialogs));
   EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{kElectronicsEditRefusal}));
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Menu 20 writes the current test as a Cam Dr file and keeps its choices.
+TEST_F(OutputMenus, CamDrMenuWritesTheFileAndKeepsTheRequest) {
+  ctx.run.config.camFileOutput = {"0", "OLD", "", "0", "0", "0"};
+  auto s = Open(CalcMenuNumber::CamDr);
+  CalcMenu& m = s->Menu();
+  EXPECT_EQ(m.Row(1).index, 0);
+  EXPECT_EQ(m.Row(2).text, "OLD");
+  EXPECT_FALSE(m.Row(6).visible);  // a hand test: no lobe to choose
+  EXPECT_TRUE(s->Behaviour().HasBrowseButton(3));
+
+  // No destination: the menu says where to look and stays.
+  EXPECT_EQ(s->FirstButton(), MenuClose::StayOpen);
+  EXPECT_EQ(dialogs.Messages().back(), "Click on the 'Browse' button to pick a location to put this file.");
+
+  const std::string out = dir.Path("camfiles");
+  fs::create_directories(out);
+  s->TypeRow(2, "MYCAM");
+  s->TypeRow(3, out + "/");
+  ASSERT_EQ(s->FirstButton(), MenuClose::Close);
+  EXPECT_TRUE(fs::exists(out + "/MYCAM.c1"));
+  EXPECT_EQ(ctx.run.config.camFileOutput[1], "MYCAM");
+  EXPECT_EQ(ctx.run.config.camFileOutput[2], out);
+  EXPECT_EQ(SavedCamFileRequest(ctx.run.config).fileType, 0);
+}
+
+// "Find Pistora Pro" takes the first version found and its CamFiles folder.
+TEST(CamDrBrowse, FindPistoraProTakesTheFirstInstalledVersion) {
+  ScriptedDialogs d;
+  auto found = FindPistoraPro(d, [](const std::string& p) { return p == "C:\\Tervane.qvx\\NRP33\\NRP.exe"; });
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, "C:\\Tervane.qvx\\NRP33\\CamFiles");
+  EXPECT_EQ(d.Messages().back(), "Pistora Pro 3.3 found and its path will be loaded for the 'File Destination Path'.");
+  EXPECT_FALSE(FindPistoraPro(d, [](const std::string&) { return false; }));
+  EXPECT_EQ(d.Messages().back(),
+            "Pistora Pro was not found in its default location.  Use the 'Browse' screen coming up to find your "
+            "location of Pistora Pro.");
+}
+
+// Menu 65 turns an opened cam file into a new test in the library.
+TEST_F(OutputMenus, CamFileMenuMakesTheOpenedFileATest) {
+  const std::string source = dir.Path("sample.c1");
+  fs::copy_file(std::string(LOBRIX_TEST_DATA) + "/interchange/sample.c1", source);
+  ctx.run.pendingCamFile = CamFileSourceOf(source, dialogs, DetectMessages::Quiet);
+  ASSERT_TRUE(ctx.run.pendingCamFile);
+  int read = 0;
+  hooks.camFileRead = [&] { ++read; };
+  auto s = Open(CalcMenuNumber::CamFile);
+  CalcMenu& m = s->Menu();
+  EXPECT_EQ(m.Row(11).text, "sample");
+  EXPECT_EQ(m.frameCaption.rfind("Options for Reading ", 0), 0u);
+  EXPECT_FALSE(m.Row(13).enabled);
+  ASSERT_FALSE(m.Row(12).def.entries.empty());
+  s->ChooseRow(1, 4);
+  for (int r = 4; r <= 9; ++r)
+    if (m.Row(r).enabled && Trim(m.Row(r).text).empty()) s->TypeRow(r, r % 3 == 0 ? "108" : "1.5");
+  s->ChooseRow(12, 1);
+  const MenuClose closed = s->FirstButton();
+  SCOPED_TRACE(dialogs.Messages().empty() ? "" : dialogs.Messages().back());
+  ASSERT_EQ(closed, MenuClose::Close);
+  EXPECT_EQ(read, 1);
+  EXPECT_FALSE(ctx.run.pendingCamFile);
+  EXPECT_TRUE(fs::exists(ctx.test.testPath));
+  EXPECT_EQ(ctx.test.testName, "sample");
 }
 
 }  // namespace

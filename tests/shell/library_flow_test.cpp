@@ -9,6 +9,7 @@
 #include "files/cam_numbers.h"
 #include "forms/install_data.h"
 #include "model/test_facts.h"
+#include "shell/menu_commands.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 
@@ -218,6 +219,50 @@ TEST_F(NewTestFlow, UnsavedChangesAreOfferedASaveFirst) {
   // Yes on an example: Save refuses it, so nothing starts.
   d.ExpectQuestion("", Answer::Yes);
   EXPECT_EQ(AskBeforeNew(ctx), BeforeNew::Stop);
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+// Graphs and Reports start from what the screen shows: the history row is
+// brought up to date (graphs only with a test loaded), the current-test
+// file is written, `changed` is kept and the warnings may come again.
+TEST_F(Library, OutputMenusStartFromTheScreen) {
+  OpenExample();
+  ctx.test.SetSpec(kCamNumber, "HX-77");
+  ctx.test.MarkChanged();
+  ctx.analysis.shownOutOfLineTags = "I1 ";
+  ctx.analysis.shortSpanShown = {true, true};
+  int written = 0;
+  ctx.run.testLoaded = false;
+  PrepareOutputMenu(ctx, OutputMenu::Graphs, [&] { ++written; });
+  EXPECT_NE(ctx.run.config.history[0][kHistCamNumber], "HX-77");
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(ctx.test.changed);
+  EXPECT_TRUE(ctx.analysis.shownOutOfLineTags.empty());
+  EXPECT_FALSE(ctx.analysis.shortSpanShown[0] || ctx.analysis.shortSpanShown[1]);
+
+  PrepareOutputMenu(ctx, OutputMenu::Reports, [&] { ++written; });
+  EXPECT_EQ(ctx.run.config.history[0][kHistCamNumber], "HX-77");
+  EXPECT_EQ(written, 2);
+  EXPECT_TRUE(ctx.test.changed);
+
+  ctx.test.SetSpec(kCamNumber, "HX-78");
+  ctx.run.testLoaded = true;
+  PrepareOutputMenu(ctx, OutputMenu::Graphs, {});
+  EXPECT_EQ(ctx.run.config.history[0][kHistCamNumber], "HX-78");
+  EXPECT_TRUE(d.Transcript().empty());
+}
+
+TEST_F(Library, CamFileCommandNeedsATest) {
+  ctx.run.testLoaded = false;
+  EXPECT_FALSE(MayCreateCamFile(ctx));
+  EXPECT_EQ(d.Messages(), std::vector<std::string>{kCamDrWithoutDataMessage});
+  ctx.run.testLoaded = true;
+  EXPECT_TRUE(MayCreateCamFile(ctx));
 }
 
 }  // namespace

@@ -498,6 +498,27 @@ TEST(LobeGraph, ScaleWidensToNinetyDegreesAndGapsAtBlankReadings) {
   EXPECT_EQ(g.scale.labels[1].second, "BDC");
 }
 
+// A cam-file lobe is drawn at twice its file degrees plus the start
+// offset its centerline gives, where the timing puts it.
+TEST(LobeGraph, CamFileLobeStartsAtItsTimingOffset) {
+  Screen s;
+  CamTest& t = s.ctx.test;
+  t.SetSpec(kDataType, "4");
+  t.SetSpec(kCenterline, "106");
+  t.SetSpec(kCamFileFirstDegree, "10");
+  t.Lobe(0).SetPointCount(2);
+  t.Lobe(0).Point(1) = {"10", ".001"};
+  t.Lobe(0).Point(2) = {"11", ".002"};
+  t.SetCurrentLobe(0);
+  LobeGraph g = BuildLobeGraph(s.ctx, s.screen);
+  ASSERT_FALSE(g.curves.empty());
+  const GraphCurve& intake = g.curves.back();
+  ASSERT_EQ(intake.points.size(), 2u);
+  // 2 x 10 + (360 + 106 - 2 x 10)
+  EXPECT_DOUBLE_EQ(intake.points[0].x, 466);
+  EXPECT_DOUBLE_EQ(intake.points[1].x, 468);
+}
+
 // One rule names the lobes of a hand test, whoever asks: opening a test and
 // refreshing the screen agree even when the cylinder choice is blank.
 TEST(Divergence, BlankHandCylinderNamesTheFirstCylinderOnOpenAndRefresh) {

@@ -2,16 +2,20 @@
 // questions, the grid's commit rules, the tabs, the title and the exit.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 
 #include "app/wiring/standard_hooks.h"
 #include "base/scripted_dialogs.h"
@@ -515,6 +519,83 @@ TEST(MainWindowExit, ChangedExampleCannotBeSavedAndKeepsRunning) {
   d.dialogs.ExpectQuestion("save your changes", Answer::Yes);
   EXPECT_FALSE(d.window->RequestExit());
   EXPECT_EQ(d.dialogs.MessageTitles().back(), "Can't Save Changes to Customer Examples");
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+// The receivers of a QAction's triggered signal, as Qt lists them.
+bool HasTriggeredHandler(QAction* a) {
+  static QString dump;
+  dump.clear();
+  QtMessageHandler old =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { dump += text + "\n"; });
+  a->dumpObjectInfo();
+  qInstallMessageHandler(old);
+  const qsizetype at = dump.indexOf("signal: triggered(bool)");
+  if (at < 0) return false;
+  // The line after the signal names a receiver, not the next signal.
+  const qsizetype next = dump.indexOf('\n', at);
+  return next >= 0 && !dump.mid(next + 1).trimmed().startsWith("signal:") &&
+         !dump.mid(next + 1).trimmed().startsWith("SIGNALS IN");
+}
+
+void CollectEntries(QMenu* menu, std::vector<QAction*>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->menu())
+      CollectEntries(a->menu(), out);
+    else
+      out.push_back(a);
+  }
+}
+
+TEST(MainWindowMenus, BarFollowsTheProgramsOrderAndEveryEntryHasAHandler) {
+  Desktop d;
+  d.dialogs.ExpectQuestion("Do you want to load the test", Answer::No);
+  d.Start();
+  QStringList bar;
+  std::vector<QAction*> entries;
+  for (QAction* a : d.window->menuBar()->actions()) {
+    bar << a->text();
+    if (a->menu())
+      CollectEntries(a->menu(), entries);
+    else
+      entries.push_back(a);
+  }
+  EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Graphs", "&Reports", "&Test/Cam Setup", "Find TDC", "&Settings",
+                              "&Help", "Record(F5)"}));
+  EXPECT_GT(entries.size(), 30u);
+  for (QAction* a : entries) {
+    SCOPED_TRACE(a->text().toStdString());
+    EXPECT_TRUE(HasTriggeredHandler(a));
+  }
+  // The commands with keys.
+  std::map<QString, QString> keys;
+  for (QAction* a : entries)
+    if (!a->shortcut().isEmpty()) keys[a->objectName()] = a->shortcut().toString();
+  EXPECT_EQ(keys["mnuNew"], "Ctrl+N");
+  EXPECT_EQ(keys["mnuOpen"], "Ctrl+O");
+  EXPECT_EQ(keys["mnuSave"], "Ctrl+S");
+  EXPECT_EQ(keys["mnuSaveAs"], "Ctrl+A");
+  EXPECT_EQ(keys["mnuExit"], "Ctrl+X");
+  EXPECT_EQ(keys["mnuHelpMain"], "F1");
+  EXPECT_EQ(keys["mnuRecord"], "F5");
+}
+
+TEST(MainWindowMenus, CamFileWithoutATestSaysWhyAndOpensNothing) {
+  Desktop d;
+  d.dialogs.ExpectQuestion("Do you want to load the test", Answer::No);
+  d.Start();
+  auto* camFile = d.window->findChild<QAction*>("mnuCamDrFile");
+  ASSERT_NE(camFile, nullptr);
+  camFile->trigger();
+  EXPECT_EQ(d.dialogs.Messages(),
+            (std::vector<std::string>{"The Cam Dr File you create will be wrong if there is no current Cam "
+                                      "Measurement data for both lobes on the Main Screen."}));
 }
 
 }  // namespace

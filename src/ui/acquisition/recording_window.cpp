@@ -1,4 +1,5 @@
 #include "ui/acquisition/recording_window.h"
+#include "ui/help/help_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -152,6 +153,11 @@ QMenuBar* RecordingWindow::BuildMenus() {
   });
   QAction* rezero = rec->addAction("Rezero Lift Sensor");
   connect(rezero, &QAction::triggered, this, [this] { session_.RezeroLift(); });
+  QAction* readings = rec->addAction("Readings for Debugging");
+  connect(readings, &QAction::triggered, this, [this] { AskDebugReadings(*dialogs_, ctx_.test.Current().pointCount); });
+  QAction* speed = rec->addAction("Display Relative Computer Speed");
+  connect(speed, &QAction::triggered, this,
+          [this] { AskRelativeSpeed(*dialogs_, TakeComPort(ctx_.test.specs), ctx_.run.speedCount); });
 
   QMenu* sensor = bar->addMenu("&Linear Sensor");
   auto* dirs = new QActionGroup(this);
@@ -179,6 +185,14 @@ QMenuBar* RecordingWindow::BuildMenus() {
   }
   QAction* close = bar->addAction("&Close");
   connect(close, &QAction::triggered, this, &QDialog::reject);
+  // Esc closes the window like "Close", wherever the focus is.
+  auto* esc = new QAction(this);
+  esc->setShortcut(Qt::Key_Escape);
+  esc->setShortcutContext(Qt::WindowShortcut);
+  connect(esc, &QAction::triggered, this, &QDialog::reject);
+  addAction(esc);
+  QAction* help = bar->addAction("&Help");
+  connect(help, &QAction::triggered, this, [this] { ShowHelp(ctx_.folder, 510); });
   bar->setNativeMenuBar(false);
   return bar;
 }
@@ -206,7 +220,9 @@ bool RecordingWindow::StartLink() {
       run_.link, SampleReaderSetup{box, comPort, scaling.width}, scaling,
       [this](const LinkSample& s, double) {
         FeedSample(s);
-        return StreamGo::Continue;
+        // A preference slows recording down to one sample per 0.1 s.
+        const bool slow = ctx_.prefs.Item(Preferences::PortLengthMethod) == 1;
+        return slow && session_.Recording() ? StreamGo::PauseThenContinue : StreamGo::Continue;
       },
       [this] { return finishing_ || dialogs_->Open(); });
   driver_->Run(std::move(stream));
@@ -244,10 +260,11 @@ void RecordingWindow::Key(RecordKey key) {
 }
 
 void RecordingWindow::Finish() {
-  if (session_.SensorFinishDue())
+  if (session_.SensorFinishDue()) {
     session_.FinishSensorRun();
-  else
-    session_.FinishRun(ctx_.clock.MonotonicSeconds());
+  } else if (session_.FinishRun(ctx_.clock.MonotonicSeconds()) != RunOutcome::NotStored && lobeStored) {
+    lobeStored();
+  }
   finishing_ = false;
   Bind();
   if (session_.Move() != LobeMove::None) accept();
@@ -273,13 +290,19 @@ void RecordingWindow::reject() {
 void RunRecording(QWidget* parent, AppContext& ctx, RecordingRunState& run, const std::function<void()>& lobeChanged) {
   for (;;) {
     RecordingWindow w(ctx, run, parent);
+    w.lobeStored = lobeChanged;
     w.resize(640, 360);
     if (!w.StartLink()) return;
     w.exec();
     LobeMove move = w.Move();
     if (move == LobeMove::None) return;
     int next = ctx.test.currentLobe + (move == LobeMove::Next ? 1 : -1);
-    if (next < 0 || next >= ctx.test.lobeCount) return;
+    // Past the first or the last lobe the window stays closed on the lobe
+    // it was recording.
+    if (next < 0 || next >= ctx.test.lobeCount) {
+      if (lobeChanged) lobeChanged();
+      return;
+    }
     ctx.test.SetCurrentLobe(next);
     if (lobeChanged) lobeChanged();
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "acquisition/recording_session.h"
@@ -45,6 +46,9 @@ class RecordingWindow : public QDialog {
   QAction* RecordAction() const { return record_; }
   QAction* TdcAction() const { return tdc_; }
   LobeMove Move() const { return session_.Move(); }
+  // Called after every run that stored the lobe, so the main screen shows
+  // it while the window stays open.
+  std::function<void()> lobeStored;
 
  protected:
   void reject() override;

@@ -20,6 +20,7 @@
 #include "acquisition/link_settings.h"
 #include "base/serial_port_posix.h"
 #include "base/text.h"
+#include "ui/forms/field_keys.h"
 
 namespace lobrix::ui {
 namespace {
@@ -127,6 +128,8 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
   connect(find, &QPushButton::clicked, this, &TesterSpecsWindow::Find);
   buttons->addWidget(find);
   help_->setText(Q(screen_.HelpLine(screen_.IndexOf(kLiftPulsesPerMm))));
+  // Enter and Down go to the next spec, Up to the one before.
+  new FieldKeys(editors_, this);
   Bind();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -18,6 +21,7 @@
 
 #include "base/text.h"
 #include "graphs/page_layout.h"
+#include "shell/calc_menus.h"
 #include "ui/help/help_window.h"
 #include "ui/printing/window_image.h"
 #include "ui/qt_text.h"
@@ -32,7 +36,6 @@ std::string TwoDigits(int n) {
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -180,6 +183,15 @@ void CalcMenuDialog::BuildRow(int r, const CalcPlacement& place) {
       if (!filling_) session_.TypeRow(r, t.toStdString());
     });
     boxes_[static_cast<size_t>(r)] = box;
+    if (session_.Behaviour().HasBrowseButton(r)) {
+      // Row 3 of the cam-file menu is wider, with "Browse" beside it.
+      constexpr int kBrowseBoxWidth = 3500;
+      box->setGeometry(Px(kListLeft), Px(rowTop), Px(kBrowseBoxWidth), Px(kCalcRowHeight));
+      auto* browse = new QPushButton("Browse", this);
+      browse->setObjectName(QString("cmdBrowse%1").arg(r));
+      browse->setGeometry(Px(kListLeft + kBrowseBoxWidth + 60), Px(rowTop - 30), Px(900), Px(kCalcRowHeight + 60));
+      connect(browse, &QPushButton::clicked, this, [this, r, browse] { Browse(r, browse); });
+    }
   }
   caption->setBuddy(row.IsList() ? static_cast<QWidget*>(lists_[static_cast<size_t>(r)])
                                  : static_cast<QWidget*>(boxes_[static_cast<size_t>(r)]));
@@ -194,6 +206,15 @@ void CalcMenuDialog::Sync() {
     QWidget* editor = nullptr;
     if (row.IsList()) {
       QComboBox* list = lists_[static_cast<size_t>(r)];
+      // A behaviour may refill a list (the lobes of the chosen file type).
+      QStringList entries;
+      for (const auto& e : row.def.entries) entries << Q(e);
+      QStringList shown;
+      for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+      if (shown != entries) {
+        list->clear();
+        list->addItems(entries);
+      }
       list->setCurrentIndex(row.index);
       editor = list;
     } else {
@@ -207,9 +228,31 @@ void CalcMenuDialog::Sync() {
     captions_[static_cast<size_t>(r)]->setEnabled(row.enabled);
   }
   if (!m.boxCaption.empty()) groups_[1]->setTitle(Q(m.boxCaption));
+  if (!m.frameCaption.empty()) groups_[0]->setTitle(Q(m.frameCaption));
   groups_[1]->setEnabled(m.group2Enabled);
   if (note_) note_->setText(Q(m.note));
   filling_ = false;
+}
+
+// "Browse": find the engine program's cam-file folder, or pick a folder.
+void CalcMenuDialog::Browse(int row, QWidget* button) {
+  QMenu menu(this);
+  QAction* find = menu.addAction("Find Pistora Pro");
+  menu.addAction("Go to Last Folder Used");
+  QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+  if (!chosen) return;
+  std::optional<std::string> folder;
+  if (chosen == find)
+    folder = FindPistoraPro(dialogs_, [](const std::string& path) { return QFileInfo::exists(Q(path)); });
+  if (!folder) {
+    const QString picked = QFileDialog::getExistingDirectory(this, "Pick letter drive, then folder, then click on OK",
+                                                             Q(session_.Menu().Row(row).text));
+    if (picked.isEmpty()) return;
+    folder = picked.toStdString();
+  }
+  session_.TypeRow(row, *folder);
+  session_.LeaveRow(row);
+  Sync();
 }
 
 void CalcMenuDialog::PressFirstButton() {

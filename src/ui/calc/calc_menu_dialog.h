@@ -53,6 +53,7 @@ class CalcMenuDialog : public QDialog {
   void BuildRow(int row, const CalcPlacement& place);
   int RowOf(QObject* widget) const;
   void Leave(int row);
+  void Browse(int row, QWidget* button);
 
   CalcMenuSession& session_;
   Dialogs& dialogs_;

@@ -211,6 +211,8 @@ class CamDrMenu : public CalcBehaviour {
     menu.Row(kNotSmoothedRow).visible = view.notSmoothedShown;
     menu.Row(kLobeToUseRow).visible = view.lobeToUseShown;
     menu.note += view.noteAddition;
+    // Room for the "Browse" button beside the destination.
+    menu.extraWindowWidth = 1000;
     FillLobeList(menu, view, rows.lobeToUse);
   }
   void Recalculate(CalcMenu& menu) override {

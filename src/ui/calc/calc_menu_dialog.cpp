@@ -184,8 +184,8 @@ void CalcMenuDialog::BuildRow(int r, const CalcPlacement& place) {
     });
     boxes_[static_cast<size_t>(r)] = box;
     if (session_.Behaviour().HasBrowseButton(r)) {
-      // Row 3 of the cam-file menu is wider, with "Browse" beside it.
-      constexpr int kBrowseBoxWidth = 3500;
+      // A folder row is wider, with "Browse" beside it.
+      constexpr int kBrowseBoxWidth = kListWidth;
       box->setGeometry(Px(kListLeft), Px(rowTop), Px(kBrowseBoxWidth), Px(kCalcRowHeight));
       auto* browse = new QPushButton("Browse", this);
       browse->setObjectName(QString("cmdBrowse%1").arg(r));

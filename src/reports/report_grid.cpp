@@ -85,14 +85,25 @@ std::vector<ReportTablePlan> PlanReportTables(const CamTest& test, const ReportR
   std::vector<ReportTablePlan> plans;
   const LobeArrangement a = ArrangementForReport(test);
   if (IsCompareReport(request.type)) {
-    plans.push_back({0, IsPaired(a) ? "Cyl 1" : std::string("Lobe")});
+    plans.push_back({0, IsPaired(a) ? "Cyl 1" : std::string("Lobe"), 1});
+    return plans;
+  }
+  if (request.lobe) {
+    const int lobe = *request.lobe;
+    if (lobe < 0 || lobe >= test.lobeCount) return plans;
+    if (IsPaired(a)) {
+      const int cyl = a.intakePerCylinder > 0 && a.exhaustPerCylinder > 0 ? lobe / 2 + 1 : lobe + 1;
+      plans.push_back({lobe, "Cyl " + std::to_string(cyl), cyl});
+    } else {
+      plans.push_back({lobe, test.Lobe(lobe).name, CylinderOfName(test.Lobe(lobe).name)});
+    }
     return plans;
   }
   for (int cyl : CylindersOf(test, request)) {
     if (IsPaired(a)) {
       const int lobe = a.intakePerCylinder > 0 && a.exhaustPerCylinder > 0 ? 2 * (cyl - 1) : cyl - 1;
       if (lobe >= test.lobeCount) continue;
-      plans.push_back({lobe, "Cyl " + std::to_string(cyl)});
+      plans.push_back({lobe, "Cyl " + std::to_string(cyl), cyl});
       continue;
     }
     std::vector<LobeKind> kinds{LobeKind::Intake};
@@ -101,7 +112,7 @@ std::vector<ReportTablePlan> PlanReportTables(const CamTest& test, const ReportR
       for (int i = 0; i < test.lobeCount; ++i) {
         const std::string& name = test.Lobe(i).name;
         if (name.empty() || KindOfName(name) != kind || CylinderOfName(name) != cyl) continue;
-        plans.push_back({i, name});
+        plans.push_back({i, name, cyl});
       }
     }
   }
@@ -122,8 +133,8 @@ ReportGrid TableOf(const OutputSeries& series, const std::string& caption, std::
     const int row = t.AddRow();
     for (int c = 0; c < columns; ++c) {
       std::string cell = series.Cell(c, r);
-      const bool degrees = static_cast<size_t>(c) < series.titles.size() &&
-                           Has(series.titles[static_cast<size_t>(c)], "Crank Degrees");
+      const bool degrees =
+          static_cast<size_t>(c) < series.titles.size() && Has(series.titles[static_cast<size_t>(c)], "Crank Degrees");
       if (wheelType && degrees && !IsBlank(cell)) cell = FormatWheelReading(*wheelType, cell);
       t.SetCell(c, row, std::move(cell));
     }
@@ -175,8 +186,10 @@ TestReport BuildTestReport(const AnalysisContext& ctx, const ReportRequest& requ
   int intake = -1, exhaust = -1;
   const LobeArrangement a = ArrangementForReport(ctx.test);
   if (IsPaired(a)) {
-    if (a.intakePerCylinder > 0) intake = first.lobe;
-    if (a.exhaustPerCylinder > 0) exhaust = a.intakePerCylinder > 0 ? first.lobe + 1 : first.lobe;
+    const int pairStart =
+        a.intakePerCylinder > 0 && a.exhaustPerCylinder > 0 ? first.lobe - first.lobe % 2 : first.lobe;
+    if (a.intakePerCylinder > 0) intake = pairStart;
+    if (a.exhaustPerCylinder > 0) exhaust = a.intakePerCylinder > 0 ? pairStart + 1 : pairStart;
   } else {
     (KindOfLobe(ctx.test.Lobe(first.lobe)) == LobeKind::Intake ? intake : exhaust) = first.lobe;
   }
@@ -184,8 +197,7 @@ TestReport BuildTestReport(const AnalysisContext& ctx, const ReportRequest& requ
   if (exhaust >= ctx.test.lobeCount) exhaust = -1;
   SummaryInputs in = SummaryInputsOf(ctx, intake, exhaust);
   in.use = SummaryUse::Report;
-  const std::vector<int> cylinders = CylindersOf(ctx.test, request);
-  in.firstCylinder = cylinders.front();
+  in.firstCylinder = first.cylinder;
   report.summary = BuildSummaryBlock(in);
   ctx.state.currentOutputName = report.typeUsed;
   return report;

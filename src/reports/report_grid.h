@@ -37,6 +37,8 @@ struct ReportRequest {
   std::string type;  // the report type text of the report menu
   ReportCylinders cylinders = ReportCylinders::First;
   std::string cylinderList;  // for Listed
+  // One table of this lobe instead of the cylinders (the command line).
+  std::optional<int> lobe;
 };
 
 // One table of the grid: the lobe MakeOutput starts from and the text of
@@ -44,6 +46,7 @@ struct ReportRequest {
 struct ReportTablePlan {
   int lobe = 0;
   std::string caption;  // "Cyl 3" for paired layouts, else the lobe's name
+  int cylinder = 1;
 };
 // The tables of a report of `test`: per cylinder asked for, its lobe (paired
 // layouts, one intake and one exhaust per cylinder), or each matching lobe

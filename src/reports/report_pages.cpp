@@ -236,8 +236,8 @@ TestConditions GroupConditions(const std::vector<SpecLine>& specs) {
   TestConditions t;
   for (const SpecLine& s : specs) {
     const std::string upper = ToUpperAscii(s.name);
-    const bool kind = upper.rfind("INTAKE", 0) == 0 || upper.rfind("EXHAUST", 0) == 0 ||
-                      upper.rfind("INT ", 0) == 0 || upper.rfind("EXH ", 0) == 0;
+    const bool kind = upper.rfind("INTAKE", 0) == 0 || upper.rfind("EXHAUST", 0) == 0 || upper.rfind("INT ", 0) == 0 ||
+                      upper.rfind("EXH ", 0) == 0;
     (kind ? t.kinds : t.general).push_back(s);
   }
   return t;

@@ -77,7 +77,7 @@ struct WorksheetPrint {
   double pageWidth = 612, pageHeight = 792;
   PrintOptions options;
   PrintHeader header;
-  std::string worksheetComment;  // printed when not blank
+  std::string worksheetComment;                // printed when not blank
   std::vector<std::vector<std::string>> rows;  // WorksheetTable
   TestConditions conditions;                   // names only: values to fill in
 };

@@ -40,8 +40,8 @@ ResultsReport BuildResults(const CamTest& current, const std::vector<ReportHisto
 
   out.testsUsed = request.tests;
   std::vector<ComparedTest> tests;
-  const std::string title = !history.empty() && !Trim(history[0].title).empty() ? history[0].title
-                                                                                 : request.currentTitle;
+  const std::string title =
+      !history.empty() && !Trim(history[0].title).empty() ? history[0].title : request.currentTitle;
   tests.push_back({HeadingOf(title, current.testPath), std::move(firstReport.grid)});
 
   ReportRequest others = request.report;

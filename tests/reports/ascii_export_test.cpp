@@ -24,11 +24,14 @@ TEST(AsciiExport, LinesOfARowWithAsteriskWordAndBlank) {
   };
   const Case cases[] = {
       {"comma, numbers", {AsciiSeparator::Comma, AsciiText::Numbers, AsciiOrder::ByRow}, ",12.5,2,,.4500"},
-      {"comma, text", {AsciiSeparator::Comma, AsciiText::Include, AsciiOrder::ByRow},
+      {"comma, text",
+       {AsciiSeparator::Comma, AsciiText::Include, AsciiOrder::ByRow},
        "TDC,12.5,Moderate,,.4500,Fair Value"},
-      {"fixed, numbers", {AsciiSeparator::Columns14, AsciiText::Numbers, AsciiOrder::ByRow},
+      {"fixed, numbers",
+       {AsciiSeparator::Columns14, AsciiText::Numbers, AsciiOrder::ByRow},
        std::string(14, ' ') + "12.5          2" + std::string(13, ' ') + std::string(14, ' ') + ".4500"},
-      {"fixed, text", {AsciiSeparator::Columns14, AsciiText::Include, AsciiOrder::ByRow},
+      {"fixed, text",
+       {AsciiSeparator::Columns14, AsciiText::Include, AsciiOrder::ByRow},
        "TDC           12.5          Moderate" + std::string(6, ' ') + std::string(14, ' ') +
            ".4500         Fair_Value"},
   };
@@ -47,9 +50,14 @@ TEST(AsciiExport, CellRules) {
     const char* expected;
   };
   const Case cases[] = {
-      {"None", numbers, "0"},           {"Some", numbers, "1"},          {"Severe", numbers, "3"},
-      {"Int Cam Lift", numbers, ""},    {"Int Cam Lift, in", text, "Int_Cam_Lift, in"},
-      {"-.0125*", numbers, "-.0125"},   {" 3.0 ", numbers, "3.0"},      {"abc", numbers, "abc"},
+      {"None", numbers, "0"},
+      {"Some", numbers, "1"},
+      {"Severe", numbers, "3"},
+      {"Int Cam Lift", numbers, ""},
+      {"Int Cam Lift, in", text, "Int_Cam_Lift, in"},
+      {"-.0125*", numbers, "-.0125"},
+      {" 3.0 ", numbers, "3.0"},
+      {"abc", numbers, "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
@@ -75,11 +83,12 @@ TEST(AsciiExport, ExampleTestReportGolden) {
   AnalysisState state;
   ProgramFolder folder{LOBRIX_INSTALL_DATA};
   CamTest test;
-  ASSERT_TRUE(ReadTest(test, ReadMode::Named, std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-HAND",
-                       folder, prefs, dialogs)
+  ASSERT_TRUE(ReadTest(test, ReadMode::Named, std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-HAND", folder,
+                       prefs, dialogs)
                   .Ok());
   state.choices.reportRowStep = 4;  // every 15 degrees, a mean row between
-  TestReport r = BuildTestReport({test, prefs, state, dialogs}, {"Int & Exh Cam Data", ReportCylinders::First, ""});
+  TestReport r =
+      BuildTestReport({test, prefs, state, dialogs}, {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt});
   const AsciiOptions fixed{AsciiSeparator::Columns14, AsciiText::Include, AsciiOrder::ByRow};
   EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_int_exh_cam_data_fixed", JoinLinesCrLf(AsciiLines(r.grid, fixed))));
   const AsciiOptions comma{AsciiSeparator::Comma, AsciiText::Numbers, AsciiOrder::ByRow};
@@ -96,17 +105,17 @@ TEST(AsciiExport, SaveChecksAsksAndReportsAfterTheWrite) {
   EXPECT_TRUE(first.written);
   EXPECT_EQ(first.end, AsciiSaveEnd::Close);
   EXPECT_EQ(*ReadFileBytes(dir.Path("cam.txt")), "1,2\r\n3,4\r\n");
-  EXPECT_EQ(d.Messages().back(), "ASCII Data File:\r\r    cam.txt\r\rWritten to disk in directory (folder):\r\r    " +
-                                     dir.Root());
+  EXPECT_EQ(d.Messages().back(),
+            "ASCII Data File:\r\r    cam.txt\r\rWritten to disk in directory (folder):\r\r    " + dir.Root());
 
   struct Case {
     Answer answer;
     AsciiSaveEnd end;
     const char* content;
   };
-  for (const Case& c : {Case{Answer::No, AsciiSaveEnd::StayOpen, "1,2\r\n3,4\r\n"},
-                        Case{Answer::Cancel, AsciiSaveEnd::Close, "1,2\r\n3,4\r\n"},
-                        Case{Answer::Yes, AsciiSaveEnd::Close, "5\r\n"}}) {
+  for (const Case& c :
+       {Case{Answer::No, AsciiSaveEnd::StayOpen, "1,2\r\n3,4\r\n"},
+        Case{Answer::Cancel, AsciiSaveEnd::Close, "1,2\r\n3,4\r\n"}, Case{Answer::Yes, AsciiSaveEnd::Close, "5\r\n"}}) {
     d.ExpectQuestion("This data file already exists.  Do you want to replace it?", c.answer);
     EXPECT_EQ(SaveAsciiFile("cam.txt", dir.Root(), {"5"}, d).end, c.end);
     EXPECT_EQ(*ReadFileBytes(dir.Path("cam.txt")), c.content);

@@ -70,9 +70,9 @@ TEST(ReportColumns, HeadingLines) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"Lo Area", {"Lo Area"}},                                        // blank before 4, shorter than 8
+      {"Lo Area", {"Lo Area"}},  // blank before 4, shorter than 8
       {"Int Dur", {"Int", "Dur"}},
-      {"Int Open BTDC", {"Int Open", "BTDC"}},                         // first blank before 5: the second
+      {"Int Open BTDC", {"Int Open", "BTDC"}},  // first blank before 5: the second
       {"Lift", {"Lift"}},
       {"Center Line", {"Center", "Line"}},
       {"Int Cam Lift, inches", {"Int Cam", "Lift,", "inches"}},

@@ -47,7 +47,7 @@ ReportGrid GridOf(const std::vector<std::vector<std::string>>& rows) {
 TEST(ReportGrid, FourCylindersStackedWithCaptionsAndBlankRows) {
   ReportFixture f;
   CamTest test = f.FourCylinders();
-  TestReport r = f.Report(test, {"Int & Exh Duration Report", ReportCylinders::All, ""});
+  TestReport r = f.Report(test, {"Int & Exh Duration Report", ReportCylinders::All, "", std::nullopt});
   const ReportGrid& g = r.grid;
   // Sixteen checking heights below each heading; one blank row between.
   std::vector<int> headings;
@@ -81,9 +81,13 @@ TEST(ReportGrid, TablesPlannedPerCylinderOrPerLobe) {
     std::vector<std::string> captions;
   };
   const Case cases[] = {
-      {"first cylinder", {"Int & Exh Cam Data", ReportCylinders::First, ""}, {0}, {"Cyl 1"}},
-      {"listed, one missing", {"Int Cam Data", ReportCylinders::Listed, "3, 9, 2"}, {4, 2}, {"Cyl 3", "Cyl 2"}},
-      {"lobe comparison: one table", {"Compare Lobes", ReportCylinders::All, ""}, {0}, {"Cyl 1"}},
+      {"first cylinder", {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, {0}, {"Cyl 1"}},
+      {"listed, one missing",
+       {"Int Cam Data", ReportCylinders::Listed, "3, 9, 2", std::nullopt},
+       {4, 2},
+       {"Cyl 3", "Cyl 2"}},
+      {"one lobe of the command line", {"Exh Cam Data", ReportCylinders::All, "", 5}, {5}, {"Cyl 3"}},
+      {"lobe comparison: one table", {"Compare Lobes", ReportCylinders::All, "", std::nullopt}, {0}, {"Cyl 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -134,14 +138,15 @@ TEST(Comparison, DataAndDifferenceOfTestsStartingTwoRowsApart) {
                                    {"2", ".0200", ""},
                                    {"4", ".0300", "2.25"},
                                    {"6", ".0450", "3"}});
-  const ReportGrid second = GridOf({{"Cyl 1", "Lift", "Vel"}, {"4", ".0325", "2"}, {"6", "", "3.5"}, {"8", ".06", "4"}});
+  const ReportGrid second =
+      GridOf({{"Cyl 1", "Lift", "Vel"}, {"4", ".0325", "2"}, {"6", "", "3.5"}, {"8", ".06", "4"}});
   const ReportGrid g = ComposeComparison({{"A a.qvx", first}, {"B b.qvx", second}}, ReportTests::DataAndDifference);
   ASSERT_EQ(g.columns, 4);
   EXPECT_EQ(g.rows[0], (std::vector<std::string>{"", "A a.qvx", "B b.qvx", "Dif."}));
   // Block of "Lift": the report's rows, then a blank row.
-  const std::vector<std::vector<std::string>> lift{{"Cyl 1", "Lift", "Lift", ""},  {"0", ".0100", "", ""},
-                                                   {"2", ".0200", "", ""},          {"4", ".0300", ".0325", "0.0025"},
-                                                   {"6", ".0450", "", ""},          {"", "", "", ""}};
+  const std::vector<std::vector<std::string>> lift{{"Cyl 1", "Lift", "Lift", ""}, {"0", ".0100", "", ""},
+                                                   {"2", ".0200", "", ""},        {"4", ".0300", ".0325", "0.0025"},
+                                                   {"6", ".0450", "", ""},        {"", "", "", ""}};
   for (size_t r = 0; r < lift.size(); ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(g.rows[1 + r], lift[r]);
@@ -188,9 +193,14 @@ TEST(Comparison, DifferenceDecimalsFollowTheFirstTest) {
     const char* expected;
   };
   const Case cases[] = {
-      {".4512", ".4500", "0.0012"}, {"110.5", "108.0", "2.5"}, {"12", "10", "2.0"},
-      {"12.25", "10", "2.25"},     {"", "10", ""},           {"12", "", ""},
-      {"TDC", "10", ""},           {"-3.5*", "-4.0", "0.5"},
+      {".4512", ".4500", "0.0012"},
+      {"110.5", "108.0", "2.5"},
+      {"12", "10", "2.0"},
+      {"12.25", "10", "2.25"},
+      {"", "10", ""},
+      {"12", "", ""},
+      {"TDC", "10", ""},
+      {"-3.5*", "-4.0", "0.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.value) + " - " + c.base);
@@ -212,10 +222,11 @@ TEST(Comparison, MarkedTestsMissingOnesToldAndStateRestored) {
     written[name] = lines;
     return std::string();
   };
-  ResultsRequest request{{"Int Cam Data", ReportCylinders::First, ""}, ReportTests::DataAndDifference, "hand"};
+  ResultsRequest request{
+      {"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataAndDifference, "hand"};
   f.dialogs.Clear();
-  ResultsReport r = BuildResults(hand, history, request, f.prefs, f.state, f.dialogs,
-                                 [&](const std::string& p) { return f.Load(p); }, write);
+  ResultsReport r = BuildResults(
+      hand, history, request, f.prefs, f.state, f.dialogs, [&](const std::string& p) { return f.Load(p); }, write);
   ASSERT_FALSE(r.Empty());
   ASSERT_FALSE(f.dialogs.Messages().empty());
   EXPECT_EQ(f.dialogs.Messages().back(), "This test was not found for reporting:\r\r    /nowhere/GONE.QVX");
@@ -243,16 +254,16 @@ TEST(Comparison, RuleRewritesIntAndExhDataAndRefusesCompareTypes) {
   std::vector<ReportHistoryRow> history{{hand.testPath, "hand", false}, {kExamples + "SBC-HAND", "again", true}};
   auto load = [&](const std::string& p) { return f.Load(p); };
   f.dialogs.Clear();
-  ResultsReport data = BuildResults(hand, history, {{"Int & Exh Cam Data", ReportCylinders::First, ""},
-                                                    ReportTests::DataOnly, "hand"},
-                                    f.prefs, f.state, f.dialogs, load, nullptr);
+  ResultsReport data = BuildResults(
+      hand, history, {{"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
+      f.prefs, f.state, f.dialogs, load, nullptr);
   EXPECT_EQ(data.typeUsed, "Int Cam Data");
   EXPECT_EQ(data.testsUsed, ReportTests::DataOnly);
   ASSERT_EQ(f.dialogs.Messages().size(), 1u);  // once, not once per test
   f.dialogs.Clear();
-  ResultsReport compare = BuildResults(hand, history, {{"Compare Lobes", ReportCylinders::First, ""},
-                                                       ReportTests::DataOnly, "hand"},
-                                       f.prefs, f.state, f.dialogs, load, nullptr);
+  ResultsReport compare = BuildResults(
+      hand, history, {{"Compare Lobes", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
+      f.prefs, f.state, f.dialogs, load, nullptr);
   EXPECT_EQ(compare.testsUsed, ReportTests::Single);
   EXPECT_EQ(f.dialogs.Messages().size(), 1u);
   EXPECT_EQ(compare.grid.Cell(1, 0), "Lobe Lift");

@@ -1,6 +1,9 @@
 #include "reports/results_report.h"
 
+#include <algorithm>
+
 #include "base/text.h"
+#include "files/history.h"
 
 namespace lobrix {
 
@@ -18,6 +21,16 @@ std::string HeadingOf(const std::string& title, const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<ReportHistoryRow> ReportHistoryRows(const Configuration& config, int historySize) {
+  std::vector<ReportHistoryRow> rows;
+  const size_t n = std::min(config.history.size(), static_cast<size_t>(std::max(1, historySize)));
+  for (size_t i = 0; i < n; ++i) {
+    const HistoryFields& h = config.history[i];
+    rows.push_back({h[kHistTestPath], h[kHistGraphTitle], IsMarked(h, kHistGraph) && !Trim(h[kHistTestPath]).empty()});
+  }
+  return rows;
+}
 
 ResultsReport BuildResults(const CamTest& current, const std::vector<ReportHistoryRow>& history,
                            const ResultsRequest& request, const Preferences& prefs, AnalysisState& state,

@@ -10,6 +10,7 @@
 
 #include "analysis/lobe_analysis.h"
 #include "base/dialogs.h"
+#include "files/config_file.h"
 #include "reports/report_grid.h"
 
 namespace lobrix {
@@ -22,6 +23,10 @@ struct ReportHistoryRow {
   std::string title;
   bool marked = false;
 };
+
+// The history rows of the configuration, the first `historySize` slots; a
+// row is marked when its graph mark is 1 and it names a test.
+std::vector<ReportHistoryRow> ReportHistoryRows(const Configuration& config, int historySize);
 
 // Reads a further test; nullopt when it cannot be read.
 using ReportTestLoader = std::function<std::optional<CamTest>(const std::string& path)>;

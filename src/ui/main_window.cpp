@@ -40,6 +40,7 @@
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/flow_layout.h"
 #include "ui/graphs/graph_window.h"
+#include "ui/reports/results_window.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/main_screen_widgets.h"
@@ -214,9 +215,7 @@ void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
   CalcMenuHooks hooks;
   hooks.openGraph = [this] { OpenChosenGraph(); };
   hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
-  hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
-    ShowReportTable(this, series, type);
-  };
+  hooks.showReport = [this](const OutputSeries&, const std::string& type) { OpenResultsWindow(this, ctx_, type); };
   if (RunCalcMenu(this, ctx_, number, hooks)) Refresh();
 }
 

@@ -37,6 +37,7 @@ namespace lobrix::ui {
 namespace {
 
 constexpr int kHelpTopic = 900;
+constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
 constexpr double kTwipsPerPixel = 15;
 // Widths of summary cells 1 to 12 on screen, in twips.
@@ -85,6 +86,8 @@ ResultsWindow::ResultsWindow(QWidget* parent, AppContext& ctx, ResultsRequest re
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();
+  // Rows blank after their label shrink to almost nothing.
+  grid_->verticalHeader()->setMinimumSectionSize(1);
   layout->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   auto* comments = new QPushButton("Comments", central);
@@ -220,6 +223,7 @@ void ResultsWindow::Fill() {
 bool ResultsWindow::PortraitOrAsked() {
   QPrinter& printer = SharedPrinter();
   if (ctx_.run.config.pageOrientation == kLandscape) printer.setPageOrientation(QPageLayout::Landscape);
+  if (ctx_.run.config.pageOrientation == kPortrait) printer.setPageOrientation(QPageLayout::Portrait);
   if (printer.pageLayout().orientation() != QPageLayout::Landscape) return true;
   const Answer a =
       ctx_.dialogs.Question(kLandscapeQuestion, "Stop Printing ?", QuestionButtons::YesNoCancel, Answer::Yes);

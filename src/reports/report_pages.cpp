@@ -142,10 +142,17 @@ void WriteTable(PageWriter& w, const ReportGrid& grid, const std::string& type, 
   w.Down(headingHeight);
   w.Rule(0.15 * h);
   w.Down(0.3 * h);
+  // A body text wider than its column is cut so it never runs into the next.
+  auto fit = [&](int c, std::string text) {
+    const size_t at = static_cast<size_t>(c);
+    const double room = (at + 1 < lefts.size() ? lefts[at + 1] : 0.97) - lefts[at];
+    while (text.size() > 1 && metrics.width(text, size) > 0.97 * room * w.Width()) text.pop_back();
+    return text;
+  };
   for (int r = 1; r < grid.RowCount(); ++r) {
     if (!RowShown(grid, r, type)) continue;
     std::vector<std::pair<double, std::string>> cells;
-    for (int c = 0; c < grid.columns; ++c) cells.push_back({lefts[static_cast<size_t>(c)], grid.Cell(c, r)});
+    for (int c = 0; c < grid.columns; ++c) cells.push_back({lefts[static_cast<size_t>(c)], fit(c, grid.Cell(c, r))});
     w.Line(cells, size);
     if (largerSpacing) w.Down(0.5 * h);
   }

@@ -90,6 +90,7 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, PrintOptions& options, c
   basisNote_ = new QLabel(sheet);
   basisNote_->setObjectName("lblBasis");
   basisNote_->setWordWrap(true);
+  basisNote_->setMinimumHeight(4 * basisNote_->fontMetrics().lineSpacing());
   sl->addWidget(rowsNote_);
   sl->addWidget(basisNote_);
   auto* printSheet = Button(sheet, "Print Blank Worksheet", "cmdPrintWorksheet");

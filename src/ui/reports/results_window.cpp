@@ -208,6 +208,12 @@ void ResultsWindow::Fill() {
     const bool shown = RowShown(g, r, type);
     grid_->setRowHeight(r, r == 0 ? Pixels(450) : shown ? Pixels(225) : 1);
   }
+  SizeColumns();
+}
+
+void ResultsWindow::SizeColumns() {
+  const ReportGrid& g = report_.grid;
+  const std::string& type = report_.typeUsed;
   const double width = std::max(600, grid_->viewport()->width()) * kTwipsPerPixel;
   size_t longest = 0;
   for (int r = 0; r < g.RowCount(); ++r) longest = std::max(longest, g.Cell(0, r).size());
@@ -317,6 +323,12 @@ void ResultsWindow::OpenFileOptions() {
   FileOptionsDialog dialog(
       this, [this](const AsciiOptions& o) { return AsciiLines(report_.grid, o); }, ctx_.folder.Root(), ctx_.dialogs);
   dialog.exec();
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  // Column widths follow the window's width.
+  SizeColumns();
 }
 
 void ResultsWindow::keyPressEvent(QKeyEvent* e) {

@@ -34,10 +34,12 @@ class ResultsWindow : public QMainWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void BuildMenus();
   void Fill();
+  void SizeColumns();
   void PrintReport(QWidget* parent);
   void PrintWorksheet(QWidget* parent);
   // False when the user stops printing in landscape.

@@ -234,5 +234,33 @@ TEST(ReportPages, NewPageBeforeTheBottomWithTheHeaderOnEach) {
   EXPECT_EQ(got, expected);
 }
 
+TEST(ReportPages, WorksheetHeaderCommentAndEveryRow) {
+  WorksheetPrint in;
+  in.header = {"SBC-HAND", "", "", "", "demo", "01-02-26", "9:00 am"};
+  in.worksheetComment = "bench 2";
+  CamTest test;
+  in.rows = WorksheetTable(test, 400, 4);
+  in.options.testConditions = true;
+  in.conditions = GroupConditions({{"Degree Steps", "4"}, {"Intake Rocker Ratio", "1.5"}});
+  const std::vector<PrintedPage> pages = ComposeWorksheetPages(in, FixedMetrics());
+  std::vector<std::string> all;
+  for (const auto& page : pages) {
+    const auto texts = TextsOf(page);
+    EXPECT_EQ(texts[2], "Test: Blank Worksheet");
+    all.insert(all.end(), texts.begin(), texts.end());
+  }
+  auto count = [&](const std::string& t) { return std::count(all.begin(), all.end(), t); };
+  EXPECT_EQ(count("Worksheet Comment:  bench 2"), 1);
+  EXPECT_EQ(count("_______"), 101);
+  EXPECT_EQ(count("Intake Tappet Lift"), 1);
+  // The first row: intake at 60, exhaust at 260 crank degrees.
+  const std::vector<std::string> firstRow{"60", "_______", "260", "_________________"};
+  EXPECT_NE(std::search(all.begin(), all.end(), firstRow.begin(), firstRow.end()), all.end());
+  // The conditions come last, with blanks to fill in.
+  EXPECT_EQ(all.back(), "__________");
+  EXPECT_EQ(count("Int/Exh Specs"), 1);
+  EXPECT_EQ(count("Intake Rocker Ratio"), 1);
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
@@ -246,6 +247,20 @@ TEST(Comparison, MarkedTestsMissingOnesToldAndStateRestored) {
   EXPECT_FALSE(f.state.choices.comparisonOn);
   EXPECT_EQ(f.state.currentOutputName, "Int Cam Data");
   EXPECT_EQ(f.state.choices.reportRowStep, 3);
+}
+
+TEST(Comparison, StateRestoredWhenATestCannotBeComposed) {
+  ReportFixture f;
+  CamTest hand = *f.Load(kExamples + "SBC-HAND");
+  f.state.currentOutputName = "Int Cam Data";
+  std::vector<ReportHistoryRow> history{{hand.testPath, "hand", false}, {kExamples + "SBC-HAND", "again", true}};
+  auto failing = [](const std::string&) -> std::optional<CamTest> { throw std::runtime_error("disk gone"); };
+  ResultsRequest request{
+      {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"};
+  EXPECT_THROW(BuildResults(hand, history, request, f.prefs, f.state, f.dialogs, failing, nullptr), std::runtime_error);
+  // The comparison and the rewritten name did not stay behind.
+  EXPECT_FALSE(f.state.choices.comparisonOn);
+  EXPECT_EQ(f.state.currentOutputName, "Int Cam Data");
 }
 
 TEST(Comparison, RuleRewritesIntAndExhDataAndRefusesCompareTypes) {

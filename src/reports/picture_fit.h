@@ -6,7 +6,6 @@
 
 namespace lobrix {
 
-
 struct PictureOnPage {
   double width = 0;   // in the units of the printable area, drawn from its
   double height = 0;  // top-left corner

@@ -39,6 +39,7 @@
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
+#include "ui/reports/results_window.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/flow_layout.h"
@@ -118,9 +119,7 @@ void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
   hooks.openGraph = [this] { OpenChosenGraph(); };
   hooks.openCamCard = [this] { OpenCamCardWindow(); };
   hooks.camFileRead = [this] { RefreshAfterLibrary(); };
-  hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
-    ShowReportTable(this, series, type);
-  };
+  hooks.showReport = [this](const OutputSeries&, const std::string& type) { OpenResultsWindow(this, ctx_, type); };
   if (RunCalcMenu(this, ctx_, number, hooks)) Refresh();
 }
 

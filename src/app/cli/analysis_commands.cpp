@@ -9,6 +9,7 @@
 
 #include "analysis/make_output.h"
 #include "app/cli/cli.h"
+#include "app/cli/report_export.h"
 #include "app/cli/session.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
@@ -217,6 +218,7 @@ std::string SetChoice(OutputChoices& ch, bool& camCard, const std::string& key, 
 int Report(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   static const char* kUsage =
       "usage: lobrix-cli report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json]\n"
+      "                         [--ascii OUT [--ascii-style csv|fixed[,text][,columns]]]\n"
       "  N: lobe index from 0. KEY: lift, velocity, acceleration, jerk (0 = include), trueUnits,\n"
       "  rowStep, degreeLabels, smoothing, derivativeSmoothing, writingCamFile, camFileNotSmoothed,\n"
       "  comparison, camCard\n";
@@ -224,6 +226,8 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   int lobe = 0;
   Format format = Format::Text;
   std::vector<std::pair<std::string, std::string>> choices;
+  std::string asciiOut;
+  std::optional<AsciiOptions> ascii = AsciiOptions{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto next = [&](std::string& v) {
@@ -238,6 +242,10 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
       format = Format::Json;
     } else if (a == "--output") {
       if (!next(name)) return err << kUsage, 1;
+    } else if (a == "--ascii") {
+      if (!next(asciiOut)) return err << kUsage, 1;
+    } else if (a == "--ascii-style") {
+      if (!next(v) || !(ascii = ParseAsciiStyle(v))) return err << kUsage, 1;
     } else if (a == "--lobe") {
       if (!next(v) || !StartsWithNumber(v)) return err << kUsage, 1;
       lobe = NarrowToInt(FloorInt(ParseLeadingNumber(v)));
@@ -281,6 +289,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   }
   OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, name, lobe, camCard);
   for (const auto& note : o.notes) err << "lobrix-cli: " << note << "\n";
+  if (!asciiOut.empty() && !WriteAsciiExport(o, s.ctx.test, s.ctx.analysis.choices, asciiOut, *ascii, err)) return 4;
   if (o.failed) {
     err << "lobrix-cli: " << file << ": the lobe could not be analysed\n";
     status = 3;
@@ -309,7 +318,8 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
 const Register kSummary{
     {"summary", "summary FILE... [--csv|--json]   lobe summaries of tests (Compare Lobes table)", Summary}};
 const Register kReport{
-    {"report", "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json]   one report", Report}};
+    {"report", "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json] [--ascii OUT]   one report",
+     Report}};
 
 }  // namespace
 }  // namespace lobrix::cli

@@ -9,13 +9,11 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -379,29 +377,6 @@ bool CopyOrSwapLobesMenu(QWidget* parent, AppContext& ctx) {
   return RunCalcMenu(parent, ctx, CalcMenuNumber::Edit, hooks);
 }
 
-void ShowReportTable(QWidget* parent, const OutputSeries& series, const std::string& type) {
-  QDialog dialog(parent);
-  dialog.setObjectName("frmDispGrid");
-  dialog.setWindowTitle(Q(type));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* grid = new QTableWidget(series.rowCount, series.columnCount, &dialog);
-  grid->setObjectName("grdResults");
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QStringList headers;
-  for (int c = 0; c < series.columnCount; ++c)
-    headers << (static_cast<size_t>(c) < series.titles.size() ? Q(series.titles[static_cast<size_t>(c)]) : QString());
-  grid->setHorizontalHeaderLabels(headers);
-  for (int r = 0; r < series.rowCount; ++r)
-    for (int c = 0; c < series.columnCount; ++c) grid->setItem(r, c, new QTableWidgetItem(Q(series.Cell(c, r))));
-  grid->resizeColumnsToContents();
-  layout->addWidget(grid);
-  for (const auto& note : series.notes) layout->addWidget(new QLabel(Q(note), &dialog));
-  auto* back = new QPushButton("Back", &dialog);
-  QObject::connect(back, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(back);
-  dialog.resize(900, 600);
-  dialog.exec();
-}
 
 std::optional<std::pair<double, double>> AskAngleAndDistance(QWidget* parent, AppContext& ctx, int pair) {
   std::optional<std::pair<double, double>> result;

@@ -85,8 +85,6 @@ std::optional<std::string> AssignCamNumber(QWidget* parent, AppContext& ctx);
 // the lobes were changed.
 bool CopyOrSwapLobesMenu(QWidget* parent, AppContext& ctx);
 
-// The report table of "Make Report" in a plain read-only grid.
-void ShowReportTable(QWidget* parent, const OutputSeries& series, const std::string& type);
 
 // Menus 40 to 42 for pair `pair` (0 to 2) of the lifter details window: the
 // angle and distance worked out, or nullopt when cancelled.

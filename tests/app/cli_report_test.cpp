@@ -1,0 +1,133 @@
+// lobrix-cli print and report --ascii: the printed report as a PDF, and the
+// ASCII export of a report.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "base/text_file.h"
+#include "support/cli_run.h"
+#include "support/golden.h"
+
+namespace lobrix::testing {
+namespace {
+
+const std::string kExamples = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/";
+
+// "mm-dd-yy h:mm am" anywhere in `text` becomes "<printed>".
+std::string WithoutPrintDate(const std::string& text) {
+  auto matches = [&](size_t at, const std::string& shape) {
+    if (at + shape.size() > text.size()) return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+      const char c = text[at + k];
+      if (shape[k] == '9' ? !std::isdigit(static_cast<unsigned char>(c)) : shape[k] != c) return false;
+    }
+    return true;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 0;
+    for (const char* shape : {"99-99-99 9:99 am", "99-99-99 9:99 pm", "99-99-99 99:99 am", "99-99-99 99:99 pm"})
+      if (matches(i, shape)) length = std::string(shape).size();
+    if (length > 0) {
+      out += "<printed>";
+      i += length;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// The text of a PDF in reading order, with the print date and time (which
+// change with every run) replaced.
+std::string PdfText(const std::string& pdf) {
+  std::string text;
+  FILE* p = ::popen(("pdftotext -raw " + ShellQuote(pdf) + " - 2>/dev/null").c_str(), "r");
+  if (!p) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  ::pclose(p);
+  return WithoutPrintDate(text);
+}
+
+TEST(CliPrint, DurationReportOfTheHandExampleMatchesItsGoldenText) {
+  TempDir home;
+  const std::string pdf = home.Path("hand.pdf");
+  CliRun r = RunCli(home, {"print", kExamples + "SBC-HAND", "--output", "Int & Exh Duration Report", "--include",
+                           "cam,comments", "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, pdf + ": 1 page, 17 rows\n");
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Cam #: HFT 220/227"), std::string::npos);
+  EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_duration_report_pdf_text", text));
+}
+
+TEST(CliPrint, TwoTestsWithDifferencesAndTheirComparisonFiles) {
+  TempDir home;
+  const std::string pdf = home.Path("two.pdf");
+  CliRun r = RunCli(home, {"print", kExamples + "SBC-HAND", kExamples + "SBC-V8", "--output", "Int Cam Data",
+                           "--difference", "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Dif."), std::string::npos);
+  EXPECT_NE(text.find("SBC-V8"), std::string::npos);
+  // The first lift rows of both tests and their difference.
+  EXPECT_NE(text.find("310 .0004 .0005 0.0001"), std::string::npos) << text.substr(0, 2000);
+  for (const char* name : {"compreport0.txt", "compreport1.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(FileExists(home.Path(std::string("prog/") + name)));
+  }
+}
+
+TEST(CliPrint, RefusalsLeaveNoFile) {
+  TempDir home;
+  const std::string pdf = home.Path("none.pdf");
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"no such report", {"print", kExamples + "SBC-HAND", "--output", "Nothing", "--pdf", pdf}, 1},
+      {"lobe outside the test",
+       {"print", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--lobe", "7", "--pdf", pdf},
+       1},
+      {"test not read", {"print", home.Path("missing"), "--output", "Int Cam Data", "--pdf", pdf}, 2},
+      {"folder missing",
+       {"print", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--pdf", home.Path("no/x.pdf")},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CliRun r = RunCli(home, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_FALSE(FileExists(pdf));
+  }
+}
+
+TEST(CliReport, AsciiExportWrittenAsTheWindowWouldWriteIt) {
+  TempDir home;
+  const std::string csv = home.Path("hand.csv");
+  CliRun r = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Cam Data", "--choice", "rowStep=4",
+                           "--ascii", csv});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_int_exh_cam_data_csv", ReadFileBytes(csv).value_or("")));
+
+  const std::string fixed = home.Path("hand.txt");
+  r = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int & Exh Cam Data", "--choice", "rowStep=4",
+                    "--ascii", fixed, "--ascii-style", "fixed,text"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_int_exh_cam_data_fixed", ReadFileBytes(fixed).value_or("")));
+
+  r = RunCli(home, {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--ascii", home.Path("no/x.csv")});
+  EXPECT_EQ(r.status, 4);
+  r = RunCli(home,
+             {"report", kExamples + "SBC-HAND", "--output", "Int Cam Data", "--ascii", csv, "--ascii-style", "tabs"});
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace lobrix::testing

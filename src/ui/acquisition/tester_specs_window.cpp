@@ -20,6 +20,8 @@
 #include "acquisition/link_settings.h"
 #include "base/serial_port_posix.h"
 #include "base/text.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 
 namespace lobrix::ui {
 namespace {
@@ -75,6 +77,10 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
     Bind();
   });
   connect(file->addAction("Print"), &QAction::triggered, this, &TesterSpecsWindow::Print);
+  // The master specs of a new test have help pages of their own.
+  const int inputScreen = mode == TesterMode::NewTest ? kMasterSpecsInputScreen : kTesterSpecsInputScreen;
+  connect(bar->addAction("Help"), &QAction::triggered, this,
+          [this, inputScreen] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, inputScreen); });
   outer->setMenuBar(bar);
 
   heading_ = new QLabel(this);
@@ -128,6 +134,9 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
   buttons->addWidget(find);
   help_->setText(Q(screen_.HelpLine(screen_.IndexOf(kLiftPulsesPerMm))));
   Bind();
+  WatchSetupScreenTips(this, ctx_,
+                       {inputScreen, TipScreen::Other, [this] { return Editor(kLiftPulsesPerMm); },
+                        [this] { return screen_.HelpLine(screen_.IndexOf(kLiftPulsesPerMm)); }, help_});
 }
 
 TesterSpecsWindow::~TesterSpecsWindow() = default;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -208,6 +209,17 @@ TEST(TextViewer, LongTextPrintsOnSeveralPagesEachWithItsHeader) {
   EXPECT_NE(printed.find("Test: SBC-HAND.QVX"), std::string::npos);
   EXPECT_NE(printed.find("Analysis Report"), std::string::npos);
   EXPECT_NE(printed.find("Row 150 of the comparison"), std::string::npos);
+}
+
+// The blank the page format puts before a line that follows a break is not
+// shown; an indented line keeps the rest of its indent.
+TEST(HelpWindow, LinesAfterABreakStartFlush) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("TEXT"));
+  ASSERT_EQ(WriteFileAtomic(dir.Path("TEXT/helpdg0.txt"), "\"Wheel\",\"First\"\r\n \r\nsecond\r\n   - third\r\n"), "");
+  ui::HelpWindow w;
+  ASSERT_TRUE(w.Open(ProgramFolder(dir.Root()), 370, 0));
+  EXPECT_EQ(w.Text()->text(), "First\nsecond   - third\n");
 }
 
 // Every page the topic table names opens in the help window and fits a

@@ -85,7 +85,9 @@ void HelpWindow::ShowPage() {
   std::string caption = page.title;
   if (topic_ == kTopicWithManualPage && !manualPage_.empty()) caption += " (p " + manualPage_ + " )";
   setWindowTitle(Q(caption));
-  text_->setText(Q(page.text));
+  // The page format puts one blank before a line that follows a break;
+  // the window shows such lines flush with the rest.
+  text_->setText(Q(page.text).replace("\n ", "\n"));
   previous_->setEnabled(page_ > 0);
   next_->setEnabled(page_ != pages_.lastPage);
   (next_->isEnabled() ? next_ : previous_)->setDefault(true);

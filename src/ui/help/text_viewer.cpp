@@ -21,7 +21,7 @@ namespace {
 QFont PrintFont() {
   QFont font("DejaVu Sans Mono");
   font.setStyleHint(QFont::Monospace);
-  font.setPointSizeF(9.5);
+  font.setPointSizeF(8);
   return font;
 }
 
@@ -54,7 +54,7 @@ TextViewer::TextViewer(const TextViewerFacts& facts, const std::string& caption,
   layout->addLayout(buttons);
   connect(print, &QPushButton::clicked, this, &TextViewer::Print);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(780, 520);
+  resize(940, 560);
 }
 
 int TextViewer::PrintTo(QPagedPaintDevice& device) {

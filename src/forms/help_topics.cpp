@@ -48,6 +48,15 @@ std::optional<HelpTopicPages> LookUpHelpTopic(int topic, int inputScreen) {
   return std::nullopt;
 }
 
+std::vector<HelpTopicKey> AllHelpTopics() {
+  std::vector<HelpTopicKey> all;
+  for (const TopicRow& row : kTopics) all.push_back({row.topic, 0});
+  for (int screen = 1; screen <= 6; ++screen) {
+    if (SetupScreenPages(screen) > 0) all.push_back({kSetupScreensHelpTopic, screen});
+  }
+  return all;
+}
+
 std::string HelpPageFile(const HelpTopicPages& pages, int page) { return pages.base + std::to_string(page) + ".txt"; }
 
 HelpText ReadHelpPage(const ProgramFolder& folder, const HelpTopicPages& pages, int page) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/program_folder.h"
 #include "forms/install_data.h"
@@ -14,6 +15,8 @@ namespace lobrix {
 inline constexpr int kWheelInputScreen = 1;
 inline constexpr int kTestSetupInputScreen = 3;
 inline constexpr int kTesterSpecsInputScreen = 5;
+// Tester Specs on the master values while a new test is set up.
+inline constexpr int kMasterSpecsInputScreen = 6;
 
 inline constexpr int kSetupScreensHelpTopic = 570;
 inline constexpr int kPreferencesHelpTopic = 568;
@@ -27,6 +30,14 @@ struct HelpTopicPages {
 // The page files of `topic`; nullopt for a topic outside the table. Topic 570
 // depends on the input screen last activated.
 std::optional<HelpTopicPages> LookUpHelpTopic(int topic, int inputScreen);
+
+// Every topic of the table, topic 570 once per input screen that has pages
+// of its own: the pages the installation must carry.
+struct HelpTopicKey {
+  int topic = 0;
+  int inputScreen = 0;
+};
+std::vector<HelpTopicKey> AllHelpTopics();
 
 // "helpm2.txt"
 std::string HelpPageFile(const HelpTopicPages& pages, int page);

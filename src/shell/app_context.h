@@ -9,6 +9,7 @@
 #include "base/program_folder.h"
 #include "files/config_file.h"
 #include "files/test_file.h"
+#include "forms/tips.h"
 #include "interchange/cam_file_import.h"
 #include "model/cam_test.h"
 #include "setup/preferences.h"
@@ -49,6 +50,8 @@ struct RunState {
   // A cam file of another program opened by name, waiting for the cam-file
   // menu to make it a test.
   std::optional<CamFileSource> pendingCamFile;
+  // The one-time tips' state beside their flags (the flags are in config).
+  TipRunState tips;
   // The graph and report menus' type texts and cylinder lists.
   OutputMenuMemory outputMenus;
 };

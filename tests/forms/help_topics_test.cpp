@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_file.h"
+
 namespace lobrix {
 namespace {
 
@@ -29,7 +31,31 @@ TEST(HelpTopics, TopicChoosesPageFilesAndLastPage) {
 
 TEST(HelpTopics, TopicOutsideTheTableOpensNothing) {
   EXPECT_FALSE(LookUpHelpTopic(1, 0).has_value());
+  EXPECT_FALSE(LookUpHelpTopic(999, 0).has_value());
   EXPECT_FALSE(LookUpHelpTopic(570, 2).has_value());  // no input screen 2
+}
+
+// The installation carries every page the table names, each with a title
+// and a text, written with CR LF like the other installation files.
+TEST(HelpTopics, EveryPageTheTableNamesIsInstalled) {
+  const ProgramFolder install{LOBRIX_INSTALL_DATA};
+  for (const HelpTopicKey& key : AllHelpTopics()) {
+    const auto found = LookUpHelpTopic(key.topic, key.inputScreen);
+    ASSERT_TRUE(found.has_value()) << key.topic;
+    const HelpTopicPages& pages = *found;
+    for (int page = 0; page <= pages.lastPage; ++page) {
+      const std::string file = HelpPageFile(pages, page);
+      SCOPED_TRACE(file);
+      auto bytes = ReadFileBytes(install.Path("TEXT/" + file));
+      ASSERT_TRUE(bytes.has_value());
+      for (size_t i = bytes->find('\n'); i != std::string::npos; i = bytes->find('\n', i + 1))
+        EXPECT_TRUE(i > 0 && (*bytes)[i - 1] == '\r') << "byte " << i;
+      EXPECT_EQ(bytes->substr(bytes->size() - 2), "\r\n");
+      const HelpText text = ReadHelpPage(install, pages, page);
+      EXPECT_FALSE(text.title.empty());
+      EXPECT_FALSE(text.text.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "ui/help/help_window.h"
 #include "ui/acquisition/ez_entry_window.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -202,6 +204,8 @@ bool EzEntryWindow::eventFilter(QObject* watched, QEvent* e) {
 void RunEzEntry(QWidget* parent, AppContext& ctx, EzGridHooks hooks, QPoint& place) {
   EzEntryWindow w(ctx, std::move(hooks), parent);
   if (!place.isNull()) w.move(place);
+  // The screen's introductory tip, once it is on the screen.
+  QTimer::singleShot(0, &w, [&w, &ctx] { MaybeShowTip(&w, ctx, kTipEzEntry); });
   w.exec();
   place = w.pos();
 }

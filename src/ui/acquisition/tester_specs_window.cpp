@@ -21,6 +21,8 @@
 #include "base/serial_port_posix.h"
 #include "base/text.h"
 #include "ui/forms/field_keys.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 
 namespace lobrix::ui {
 namespace {
@@ -76,6 +78,10 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
     Bind();
   });
   connect(file->addAction("Print"), &QAction::triggered, this, &TesterSpecsWindow::Print);
+  // The master specs of a new test have help pages of their own.
+  const int inputScreen = mode == TesterMode::NewTest ? kMasterSpecsInputScreen : kTesterSpecsInputScreen;
+  connect(bar->addAction("Help"), &QAction::triggered, this,
+          [this, inputScreen] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, inputScreen); });
   outer->setMenuBar(bar);
 
   heading_ = new QLabel(this);
@@ -131,6 +137,9 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
   // Enter and Down go to the next spec, Up to the one before.
   new FieldKeys(editors_, this);
   Bind();
+  WatchSetupScreenTips(this, ctx_,
+                       {inputScreen, TipScreen::Other, [this] { return Editor(kLiftPulsesPerMm); },
+                        [this] { return screen_.HelpLine(screen_.IndexOf(kLiftPulsesPerMm)); }, help_});
 }
 
 TesterSpecsWindow::~TesterSpecsWindow() = default;

@@ -1,5 +1,6 @@
-#include "ui/help/help_window.h"
 #include "ui/acquisition/wheel_window.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,10 @@ WheelWindow::WheelWindow(AppContext& ctx, WheelMode mode, QWidget* parent)
   controls_->Fill();
   UpdatePreview();
   UpdateSteps();
+  const int side = screen_.IndexOf(kWheelSide);
+  WatchSetupScreenTips(this, ctx_,
+                       {kWheelInputScreen, TipScreen::DegreeWheel, [this, side] { return controls_->Editor(side); },
+                        [this, side] { return screen_.HelpLine(side); }, helpLine_});
 }
 
 WheelWindow::~WheelWindow() = default;

@@ -1,5 +1,7 @@
-#include "ui/help/help_window.h"
 #include "ui/graphs/graph_window.h"
+#include "ui/help/help_window.h"
+#include "ui/help/text_viewer.h"
+#include "ui/help/tip_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -439,6 +442,7 @@ void GraphWindow::SetTestMode(TestMode mode) {
   mode_ = mode;
   ctx_.run.config.graphDisplay[2] = mode == TestMode::Single ? 0 : 1;
   Rebuild();
+  OfferTip(mode == TestMode::Single ? kTipSingleTest : kTipMultipleTests);
 }
 
 void GraphWindow::ResetShifts(bool keepFirst) {
@@ -471,6 +475,7 @@ void GraphWindow::Press(GraphButton button, bool fast) {
   auto step = [&](ScaleStepKind kind, ScaleAxis axis, int count) {
     view_.cursorOn = false;
     Redraw(ScaleStep{kind, axis, count * k});
+    OfferTip(kTipGraphArrows);
   };
   switch (button) {
     case GraphButton::IntakeAdvance: ShiftPressed(ShiftKinds::Intake, k); break;
@@ -510,6 +515,7 @@ void GraphWindow::ShiftPressed(ShiftKinds kinds, int degrees) {
   view_.cursorOn = false;
   ShiftTiming(graph_, shifts_, kinds, degrees);
   Redraw();
+  OfferTip(kTipAdvanceRetard);
 }
 
 void GraphWindow::CursorOnOff(bool on) {
@@ -602,20 +608,11 @@ void GraphWindow::WriteAndShow(const std::vector<std::string>& lines) {
     hooks_.showText(kTextCaption, path);
     return;
   }
-  QDialog viewer(this);
-  viewer.setWindowTitle(kTextCaption);
-  auto* layout = new QVBoxLayout(&viewer);
-  auto* text = new QPlainTextEdit(&viewer);
-  text->setReadOnly(true);
-  QFont mono("DejaVu Sans Mono");
-  mono.setStyleHint(QFont::Monospace);
-  text->setFont(mono);
   std::string all;
-  for (const auto& l : lines) all += l + "\n";
-  text->setPlainText(Q(all));
-  layout->addWidget(text);
-  viewer.resize(760, 480);
-  viewer.exec();
+  for (const auto& l : lines) all += l + "\r\n";
+  std::string name, folder;
+  SplitTestPath(ctx_.test.testPath, name, folder);
+  ShowTextViewer(this, {ctx_.prefs.titleLine1, name}, kTextCaption, {}, all);
 }
 
 void GraphWindow::Analyze() {
@@ -668,6 +665,12 @@ void GraphWindow::Print(PrintStyle style) {
     ctx_.dialogs.Message("Graph printing   Erl =  1     Err= the printer could not be started", "");
   view_.cursorOn = false;
   Redraw();
+  OfferTip(kTipPrintedComments);
+}
+
+void GraphWindow::OfferTip(int tip) {
+  OwnDialog own(*this);
+  MaybeShowTip(this, ctx_, tip);
 }
 
 // ---- Dialogs ---------------------------------------------------------------------
@@ -927,6 +930,7 @@ void GraphWindow::OpenCommentsEditor() {
     if (group < 0) return;
     graph_.groups[static_cast<size_t>(group)].comment = S(comment->toPlainText());
     if (group == 0) ctx_.test.comments = graph_.groups[0].comment;
+    if (comment->hasFocus()) QTimer::singleShot(0, &d, [this, &d] { MaybeShowTip(&d, ctx_, kTipGraphComments); });
   });
   auto* box = new QHBoxLayout;
   auto* ok = new QPushButton("OK", &d);
@@ -967,6 +971,7 @@ void GraphWindow::changeEvent(QEvent* e) {
   // may have changed.
   setWindowTitle(Q("Lobrix v3.2  [ " + ctx_.test.testName + " ] "));
   Rebuild();
+  QTimer::singleShot(0, this, [this] { OfferTip(kTipGraphCursorZoom); });
 }
 
 void GraphWindow::keyPressEvent(QKeyEvent* e) {

@@ -154,6 +154,8 @@ class GraphWindow : public QMainWindow {
   void OpenTitleEditor();
   void OpenCommentsEditor();
   void WriteAndShow(const std::vector<std::string>& lines);
+  // A one-time tip about what the user just did, the first time in a run.
+  void OfferTip(int tip);
   void Blink(int set);
   void ResetShifts(bool keepFirst);
   std::vector<GraphHistoryRow> HistoryRows() const;

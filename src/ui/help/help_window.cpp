@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/qt_text.h"
 
@@ -16,6 +18,10 @@ namespace lobrix::ui {
 namespace {
 
 constexpr int kTopicWithManualPage = 580;
+constexpr int kTextWidth = 560;
+constexpr int kMinimumHeight = 160;
+// Room for the window's caption and frame.
+constexpr int kFrameAllowance = 60;
 
 }  // namespace
 
@@ -47,7 +53,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
   connect(previous_, &QPushButton::clicked, this, &HelpWindow::ShowPrevious);
   connect(next_, &QPushButton::clicked, this, &HelpWindow::ShowNext);
   connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-  resize(560, 420);
+  resize(kTextWidth, 420);
 }
 
 bool HelpWindow::Open(const ProgramFolder& folder, int topic, int inputScreen, const std::string& manualPage) {
@@ -79,10 +85,23 @@ void HelpWindow::ShowPage() {
   std::string caption = page.title;
   if (topic_ == kTopicWithManualPage && !manualPage_.empty()) caption += " (p " + manualPage_ + " )";
   setWindowTitle(Q(caption));
-  text_->setText(Q(page.text));
+  // The page format puts one blank before a line that follows a break;
+  // the window shows such lines flush with the rest.
+  text_->setText(Q(page.text).replace("\n ", "\n"));
   previous_->setEnabled(page_ > 0);
   next_->setEnabled(page_ != pages_.lastPage);
   (next_->isEnabled() ? next_ : previous_)->setDefault(true);
+  FitToPage();
+}
+
+void HelpWindow::FitToPage() {
+  // As tall as the page needs, never taller than the screen leaves room for.
+  const int width = std::max(text_->minimumWidth(), kTextWidth);
+  const QMargins m = layout()->contentsMargins();
+  const int chrome = m.top() + m.bottom() + layout()->spacing() + next_->sizeHint().height();
+  int height = text_->heightForWidth(width) + chrome + 8;
+  if (const QScreen* s = screen()) height = std::min(height, s->availableGeometry().height() - kFrameAllowance);
+  resize(width + m.left() + m.right() + 8, std::max(height, kMinimumHeight));
 }
 
 void HelpWindow::changeEvent(QEvent* event) {

@@ -39,6 +39,7 @@ class HelpWindow : public QDialog {
 
  private:
   void ShowPage();
+  void FitToPage();
 
   ProgramFolder folder_;
   HelpTopicPages pages_;

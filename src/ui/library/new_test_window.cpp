@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/text.h"
@@ -17,8 +18,9 @@
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
 #include "shell/library_flow.h"
-#include "ui/help/help_window.h"
 #include "ui/calc/calc_menu_dialog.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
 #include "ui/setup/test_setup_window.h"
@@ -184,6 +186,9 @@ void NewTestWindow::Build() {
 void NewTestWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   fileName_->setFocus();
+  // Once the window is up: which test the new one is patterned on.
+  QTimer::singleShot(
+      0, this, [this] { MaybeShowTip(this, ctx_, ctx_.run.testLoaded ? kTipNewTestPattern : kTipNewTestNoTest); });
 }
 
 void NewTestWindow::Refresh() {

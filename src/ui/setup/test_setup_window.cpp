@@ -13,11 +13,12 @@
 #include "base/text.h"
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
-#include "ui/forms/field_keys.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
+#include "ui/forms/field_keys.h"
 #include "ui/forms/input_screen_widgets.h"
 #include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 #include "ui/printing/window_image.h"
 #include "ui/qt_text.h"
 
@@ -40,6 +41,10 @@ TestSetupWindow::TestSetupWindow(AppContext& ctx, SetupRunFlags& flags, QWidget*
   Build();
   LoadDesignList({});
   Refresh();
+  const int step = screen_.IndexOf(kDegreeStep);
+  WatchSetupScreenTips(this, ctx_,
+                       {kTestSetupInputScreen, TipScreen::Other, [this, step] { return controls_->Editor(step); },
+                        [this, step] { return screen_.HelpLine(step); }, helpLine_});
   atOpen_ = TakeSnapshot(ctx_.test, DesignName(), FollowerInUse());
 }
 
@@ -115,7 +120,8 @@ void TestSetupWindow::Build() {
     } else {
       b->setObjectName("cmdFollowerDetails");
       connect(b, &QPushButton::clicked, this, [this] {
-        RunLifterDetails(this, ctx_, [this](int pair, double, double) { return AskAngleAndDistance(this, ctx_, pair); });
+        RunLifterDetails(this, ctx_,
+                         [this](int pair, double, double) { return AskAngleAndDistance(this, ctx_, pair); });
         Refresh();
       });
     }

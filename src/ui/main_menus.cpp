@@ -17,6 +17,7 @@
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/help/help_window.h"
+#include "ui/help/tip_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/main_window.h"
 #include "ui/printing/window_image.h"
@@ -150,7 +151,7 @@ void MainWindow::BuildHelpMenu() {
   help->setObjectName("mnuHelp");
   AddEntry(this, help, "Help on Main Screen", "mnuHelpMain", "F1", [this] {
     HideEditBox();
-    ShowHelp(ctx_.folder, 1000);
+    ShowHelp(ctx_.folder, kMainScreenHelpTopic);
   });
   AddEntry(this, help, "Introduction to Basic Windows Commands", "mnuPractice", "", [this] {
     HideEditBox();
@@ -225,7 +226,7 @@ namespace lobrix::ui {
 
 // Filled in when the windows land.
 void MainWindow::OpenCamCardWindow() { ctx_.dialogs.Message("The cam card window is not built yet."); }
-void MainWindow::OpenPracticeWindow() { ctx_.dialogs.Message("The practice window is not built yet."); }
+void MainWindow::OpenPracticeWindow() { ShowPracticeWindow(this); }
 void MainWindow::AddHelpDocumentEntries(QMenu* help) {
   for (const char* text : {"About Lobrix", "Display User's Manual", "Display Readme.doc File",
                            "Display Version 3.2's New Features", "Other Tervane Products", "Tervane on the Web"})

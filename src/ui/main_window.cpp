@@ -39,13 +39,14 @@
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
-#include "ui/reports/results_window.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/flow_layout.h"
 #include "ui/graphs/graph_window.h"
+#include "ui/help/tip_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/main_screen_widgets.h"
+#include "ui/reports/results_window.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/startup_windows.h"
@@ -501,7 +502,17 @@ void MainWindow::HandleActivation() {
     }
   }
   if (plan.showBeginnerHelp) ShowBeginnerHelp(ctx_.dialogs);
+  OfferActivationTips(first);
   inActivation_ = false;
+}
+
+// Tip 2 on the first activation, pointing at the File menu; tip 6 from the
+// 11th activation on, once a run. Scripted runs (tests) show no tips.
+void MainWindow::OfferActivationTips(bool first) {
+  if (!startupWindows_) return;
+  if (first) MaybeShowTip(this, ctx_, kTipTestFileOptions, menuBar());
+  if (TakeUsersManualTip(ctx_.run.config.tipFlags, ctx_.run.activeCount))
+    ShowTip(this, ctx_, kTipUsersManual, TipFor(kTipUsersManual));
 }
 
 // ---- Refresh and binding ------------------------------------------------
@@ -531,6 +542,10 @@ void MainWindow::Refresh() {
   RefreshResult r = RefreshMainScreen(ctx_, screen_, screenHooks_);
   BindAll(r);
   if (r.testShown) BindGrid(true);
+  // Tip 23 after a few refreshes with the lobe tabs shown, once the
+  // refresh has finished.
+  if (r.testShown && startupWindows_ && CountRefreshForPointColumnTip(ctx_.run.config.tipFlags, ctx_.run.tips))
+    QTimer::singleShot(0, this, [this] { MaybeShowTip(this, ctx_, kTipPointColumn, grid_); });
 }
 
 void MainWindow::BindAll(const RefreshResult& r) {

@@ -113,6 +113,7 @@ class MainWindow : public QMainWindow {
   void OpenOutputMenu(OutputMenu which);
   void OpenCamCardWindow();
   void OpenPracticeWindow();
+  void OfferActivationTips(bool first);
   void OpenEditTestData(EditTarget target, int row);
   void BuildScreen();
   void BuildStartMessage();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "acquisition/link_settings.h"
@@ -37,7 +38,7 @@ struct RecordingOpener : DocumentOpener {
   }
 };
 
-struct Run {
+struct Session {
   TempDir home;
   ScriptedDialogs dialogs;
   FakeClock clock;
@@ -54,7 +55,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 TEST(HelpMenuActions, ManualsFromTheProgramFoldersTextAndTheHintOnce) {
-  Run r;
+  Session r;
   r.Put("TEXT/CamSupp.pdf", "%PDF-1.4\n");
   r.Put("TEXT/CamMan4.pdf", "%PDF-1.4\n");
   ui::OpenNewFeatures(nullptr, r.ctx, &r.opener);
@@ -70,21 +71,21 @@ TEST(HelpMenuActions, ManualsFromTheProgramFoldersTextAndTheHintOnce) {
 }
 
 TEST(HelpMenuActions, ManualFoldersHoldTheProgramFoldersTextAndTheBuildsManuals) {
-  Run r;
+  Session r;
   std::vector<std::string> folders = ui::ManualFolders(r.ctx.folder);
   EXPECT_NE(std::find(folders.begin(), folders.end(), r.ctx.folder.Path("TEXT")), folders.end());
   EXPECT_EQ(folders.back(), QCoreApplication::applicationDirPath().toStdString() + "/manuals");
 }
 
 TEST(HelpMenuActions, WebSiteGoesToTheRememberedBrowser) {
-  Run r;
+  Session r;
   r.ctx.run.viewerPaths.browser = "/usr/bin/my-browser";
   ui::OpenWebSite(nullptr, r.ctx, &r.opener);
   EXPECT_EQ(r.opener.started, std::vector<std::string>{"program /usr/bin/my-browser " + std::string(kMakerWebSite)});
 }
 
 TEST(HelpMenuActions, ReadmeGoesToTheGivenViewerOrAPlainWindow) {
-  Run r;
+  Session r;
   r.Put("README.DOC", "First line\nSecond line\n");
   std::string text, name;
   ui::ShowReadme(nullptr, r.ctx, [&](const std::string& t, const std::string& n) {
@@ -130,7 +131,7 @@ TEST(AboutWindow, ShowsVersionAndBuildAndClosesOnOkOrAClick) {
 }
 
 TEST(HelpMenuActions, BootCheckOnAPortThatCannotBeOpenedSaysSo) {
-  Run r;
+  Session r;
   SetDeviceOfComPort(r.ctx.folder, 1, r.home.Path("no-such-port"));
   QWidget owner;
   ui::CheckBootUpMessage(&owner, r.ctx);

@@ -20,6 +20,16 @@ if(NOT exec MATCHES "^Exec=lobrix( |$)")
   message(FATAL_ERROR "desktop entry does not start lobrix: ${exec}")
 endif()
 
+# The metainfo and the desktop entry as a software centre finds them together.
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net ${STAGE} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree failed:\n${out}")
+  endif()
+endif()
+
 # The manuals are real documents with their text, not empty pages.
 find_program(PDFTOTEXT pdftotext)
 if(PDFTOTEXT)

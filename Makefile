@@ -5,7 +5,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6svg6-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	clang libclang-rt-14-dev locales \
-	xvfb xauth xdotool imagemagick poppler-utils socat openbox ccache
+	xvfb xauth xdotool imagemagick poppler-utils socat openbox ccache \
+	desktop-file-utils appstream dpkg-dev file
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
@@ -14,7 +15,7 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test build deps locale bench fuzz install clean
+.PHONY: run test build deps locale bench fuzz install deb clean
 
 run: deps build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -49,6 +50,14 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+# The Debian package of the Release build, for /usr, left here:
+#   apt install ./lobrix_*.deb
+deb: deps build
+	rm -f $(BUILD)/lobrix_*.deb
+	cd $(BUILD) && cpack -G DEB
+	mv $(BUILD)/lobrix_*.deb .
+	@ls -l lobrix_*.deb
 
 # Installs the Debian packages that are missing.
 deps:

@@ -41,6 +41,8 @@ struct RunState {
   ViewerPaths viewerPaths;
   bool beginnerHelpShown = false;
   bool warningShown = false;
+  // The hint on leaving the manual's viewer is given once per run.
+  bool manualHintShown = false;
   // The main screen's state (tabs, pending lobe move, the edited cell).
   MainScreenState mainScreen;
   // Preferences item 2 derives it: 25 x (item + 1) history slots.

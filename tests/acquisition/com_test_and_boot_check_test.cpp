@@ -160,6 +160,42 @@ TEST(BootCheck, LongBootMessageInBurstsIsReadUntilItStops) {
   EXPECT_NEAR(h.sentAt[0] - t0, 26.5, 1e-9);
 }
 
+TEST(BootCheck, WaitLengthsOfTheBootMessageAndTheReply) {
+  // Times are seconds after Yes; the reply times after the CR.
+  struct Case {
+    const char* label;
+    std::string boot;   // arrives 2 s after Yes
+    std::string reply;  // the box's answer to the CR
+    double crAt;
+    double endAfterCr;
+    BootVerdict verdict;
+  } cases[] = {
+      // Ten characters or more: the wait ends 3 s after the last growth, and
+      // the silent reply is waited for 3 s.
+      {"talkative box, silent reply", "Quadrel II v2.1", "", 5, 3, BootVerdict::NotResponding},
+      // Fewer than ten never move the deadline: 10 s, then 10 s for the reply.
+      {"short boot, silent reply", "Q2", "", 10, 10, BootVerdict::NotResponding},
+      // One reply character is enough to cut the wait to 3 s after it.
+      {"short boot, one reply character", "Q2", "?", 10, 3.01, BootVerdict::Unexpected},
+      // More than fourteen end the wait at once.
+      {"long reply", "Quadrel II v2.1", "Quadrel II v2.1 >", 5, 0.01, BootVerdict::Responding},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LinkHarness h;
+    h.dialogs.ExpectQuestion("", Answer::Yes);
+    h.peer = [&](const std::string&) { return c.reply; };
+    double t0 = h.Now();
+    h.Inject(t0 + 2, c.boot);
+    BootCheck b(1, "");
+    EXPECT_EQ(h.Run(b), LinkEnd::Done);
+    ASSERT_EQ(h.sentAt.size(), 1u);
+    EXPECT_NEAR(h.sentAt[0] - t0, c.crAt, 1e-9);
+    EXPECT_NEAR(h.Now() - h.sentAt[0], c.endAfterCr, 1e-9);
+    EXPECT_EQ(b.Verdict(), c.verdict);
+  }
+}
+
 TEST(BootCheck, NulsOnlyInsideBecomeLineBreaks) {
   EXPECT_EQ(BootTextShown(std::string("\0a\0b\0", 5)), std::string("\0a\r\nb\0", 6));
 }

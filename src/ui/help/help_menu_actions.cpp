@@ -1,0 +1,115 @@
+#include "ui/help/help_menu_actions.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/acquisition/electronics_windows.h"
+#include "ui/help/about_window.h"
+#include "ui/qt_text.h"
+
+namespace lobrix::ui {
+namespace {
+
+HelpDocumentParts Parts(AppContext& ctx, DocumentOpener& opener) {
+  return {ctx.run.viewerPaths, ctx.run.manualHintShown, ctx.dialogs, opener};
+}
+
+void OpenManualKind(AppContext& ctx, DocumentOpener* opener, ManualKind kind) {
+  DesktopOpener desktop;
+  OpenManual(Parts(ctx, opener ? *opener : desktop), kind, ManualFolders(ctx.folder));
+}
+
+}  // namespace
+
+std::string DesktopOpener::StartProgram(const std::string& program, const std::string& argument) {
+  QString path = QString::fromStdString(program);
+  QFileInfo info(path);
+  if (info.isAbsolute() ? !info.isExecutable() : QStandardPaths::findExecutable(path).isEmpty())
+    return "The program was not found or cannot be run.";
+  QProcess process;
+  process.setProgram(path);
+  process.setArguments({QString::fromStdString(argument)});
+  if (!process.startDetached()) return process.errorString().toStdString();
+  return {};
+}
+
+std::string DesktopOpener::OpenFile(const std::string& path) {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    return "The desktop has no program set up for this kind of document.";
+  return {};
+}
+
+std::string DesktopOpener::OpenAddress(const std::string& address) {
+  if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) return "the desktop has no web browser set up";
+  return {};
+}
+
+std::vector<std::string> ManualFolders(const ProgramFolder& folder) {
+  std::string exe = QCoreApplication::applicationFilePath().toStdString();
+  std::string installed = FindInstallationData(exe);
+  std::vector<std::string> folders;
+  if (!installed.empty()) folders.push_back(installed + "/TEXT");
+  folders.push_back(folder.Path("TEXT"));
+  folders.push_back(QCoreApplication::applicationDirPath().toStdString() + "/manuals");
+  return folders;
+}
+
+void OpenUserManual(QWidget*, AppContext& ctx, DocumentOpener* opener) {
+  OpenManualKind(ctx, opener, ManualKind::UserGuide);
+}
+
+void OpenNewFeatures(QWidget*, AppContext& ctx, DocumentOpener* opener) {
+  OpenManualKind(ctx, opener, ManualKind::NewFeatures);
+}
+
+void ShowReadme(QWidget* parent, AppContext& ctx, const ShowTextFunction& show) {
+  lobrix::ShowReadme(ctx.folder, ctx.dialogs, [&](const std::string& text, const std::string& name) {
+    if (show)
+      show(text, name);
+    else
+      ShowPlainText(parent, text, name);
+  });
+}
+
+void OpenWebSite(QWidget*, AppContext& ctx, DocumentOpener* opener) {
+  DesktopOpener desktop;
+  OpenWebPage(Parts(ctx, opener ? *opener : desktop), kMakerWebSite);
+}
+
+void ShowAbout(QWidget* parent) {
+  AboutWindow about(parent);
+  about.exec();
+}
+
+void CheckBootUpMessage(QWidget* parent, AppContext& ctx, std::function<void()> closeMainPort) {
+  StartBootCheck(parent, {ctx.folder, ctx.test.specs, ctx.dialogs, ctx.clock, std::move(closeMainPort)});
+}
+
+void ShowPlainText(QWidget* parent, const std::string& text, const std::string& documentName) {
+  QDialog window(parent);
+  window.setObjectName("frmPlainText");
+  window.setWindowTitle(Q(documentName));
+  auto* column = new QVBoxLayout(&window);
+  auto* box = new QPlainTextEdit(Q(text), &window);
+  box->setObjectName("txtText");
+  box->setReadOnly(true);
+  box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  column->addWidget(box);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+  column->addWidget(buttons);
+  window.resize(640, 480);
+  window.exec();
+}
+
+}  // namespace lobrix::ui

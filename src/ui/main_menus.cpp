@@ -16,7 +16,9 @@
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/editing/edit_menu.h"
+#include "ui/help/help_menu_actions.h"
 #include "ui/help/help_window.h"
+#include "ui/help/text_viewer.h"
 #include "ui/help/tip_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/main_window.h"
@@ -224,13 +226,22 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
 
 namespace lobrix::ui {
 
-// Filled in when the windows land.
 void MainWindow::OpenCamCardWindow() { ctx_.dialogs.Message("The cam card window is not built yet."); }
 void MainWindow::OpenPracticeWindow() { ShowPracticeWindow(this); }
 void MainWindow::AddHelpDocumentEntries(QMenu* help) {
-  for (const char* text : {"About Lobrix", "Display User's Manual", "Display Readme.doc File",
-                           "Display Version 3.2's New Features", "Other Tervane Products", "Tervane on the Web"})
-    AddEntry(this, help, text, "mnuHelpDocument", "", [this] { ctx_.dialogs.Message("Not built yet."); });
+  AddEntry(this, help, "About Lobrix", "mnuAbout", "", [this] { ShowAbout(this); });
+  AddEntry(this, help, "Display User's Manual", "mnuManual", "", [this] { OpenUserManual(this, ctx_); });
+  AddEntry(this, help, "Display Readme.doc File", "mnuReadme", "", [this] {
+    ShowReadme(this, ctx_, [this](const std::string& text, const std::string& name) {
+      std::string test, folder;
+      SplitTestPath(ctx_.test.testPath, test, folder);
+      ShowTextViewer(this, {ctx_.prefs.titleLine1, test}, name, name, text);
+    });
+  });
+  AddEntry(this, help, "Display Version 3.2's New Features", "mnuNewFeatures", "",
+           [this] { OpenNewFeatures(this, ctx_); });
+  AddEntry(this, help, "Other Tervane Products", "mnuOtherProducts", "", [this] { ShowAbout(this); });
+  AddEntry(this, help, "Tervane on the Web", "mnuWeb", "", [this] { OpenWebSite(this, ctx_); });
 }
 
 }  // namespace lobrix::ui

@@ -43,6 +43,7 @@
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/main_screen_widgets.h"
+#include "ui/reports/cam_card_window.h"
 #include "shell/library_flow.h"
 #include "ui/library/library_windows.h"
 #include "ui/setup/preferences_window.h"
@@ -213,7 +214,7 @@ void MainWindow::OpenCalcMenu(CalcMenuNumber number) {
   HideEditBox();
   CalcMenuHooks hooks;
   hooks.openGraph = [this] { OpenChosenGraph(); };
-  hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
+  hooks.openCamCard = [this] { OpenCamCard(this, ctx_); };
   hooks.showReport = [this](const OutputSeries& series, const std::string& type) {
     ShowReportTable(this, series, type);
   };

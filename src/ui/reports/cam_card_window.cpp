@@ -38,8 +38,10 @@ CamCardWindow::CamCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent)
 }
 
 void CamCardWindow::Rebuild() {
+  rebuilding_ = true;
   const int first = FirstOutputLobe(ctx_.test, 0, {});
   values_ = GatherCamCard({ctx_, ctx_.run.config.cylindersToReport}, first);
+  rebuilding_ = false;
   update();
 }
 
@@ -82,7 +84,18 @@ void CamCardWindow::resizeEvent(QResizeEvent* event) {
 void CamCardWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && isMinimized()) wasMinimised_ = true;
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Rebuild();
+  if (event->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    // A message of the analysis took the focus: coming back from it is no
+    // reason to analyse again (and show the message again).
+    if (rebuilding_) backFromOwnMessage_ = true;
+    return;
+  }
+  if (backFromOwnMessage_) {
+    backFromOwnMessage_ = false;
+    return;
+  }
+  Rebuild();
 }
 
 void CamCardWindow::PlaceButton() {

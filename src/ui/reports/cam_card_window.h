@@ -37,6 +37,8 @@ class CamCardWindow : public QWidget {
   QPushButton* print_ = nullptr;
   // Once minimised, the window may be as wide as the user likes.
   bool wasMinimised_ = false;
+  bool rebuilding_ = false;
+  bool backFromOwnMessage_ = false;
 };
 
 // Opens the cam card of the current test (or brings the open one to the

@@ -47,8 +47,6 @@ WheelType WheelTypeOf(const CamTest& test) {
 
 bool IsSolidLifter(const CamTest& test) { return ListIndex(test, kLifterType) >= 4; }
 
-bool AdvertisedAtStandardLift(const CamTest& test) { return test.SpecNumber(kLifterType) < 2; }
-
 bool HasMeasuredCopy(const CamTest& test) { return test.Spec(kMeasuredCopy) == kMeasuredCopyMarker; }
 
 bool IsIntakeName(std::string_view name) { return !name.empty() && (name[0] == 'I' || name[0] == 'i'); }

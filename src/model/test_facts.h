@@ -63,10 +63,6 @@ WheelType WheelTypeOf(const CamTest& test);
 
 // Spec (3, 2): list index 4 and up are solid lifters (with lash).
 bool IsSolidLifter(const CamTest& test);
-// Spec (3, 2): lifter types 0 and 1 have their advertised events rated at
-// .006 inch (.15 mm) of valve lift, all other types at their lash; a blank
-// type reads as the first.
-bool AdvertisedAtStandardLift(const CamTest& test);
 
 // Spec (7, 3) holds "-555": each lobe also keeps its readings as measured.
 bool HasMeasuredCopy(const CamTest& test);

@@ -23,6 +23,7 @@
 #include "ui/library/library_windows.h"
 #include "ui/main_window.h"
 #include "ui/printing/window_image.h"
+#include "ui/reports/cam_card_window.h"
 #include "ui/qt_text.h"
 #include "ui/setup/preferences_window.h"
 
@@ -226,7 +227,7 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
 
 namespace lobrix::ui {
 
-void MainWindow::OpenCamCardWindow() { ctx_.dialogs.Message("The cam card window is not built yet."); }
+void MainWindow::OpenCamCardWindow() { OpenCamCard(this, ctx_); }
 void MainWindow::OpenPracticeWindow() { ShowPracticeWindow(this); }
 void MainWindow::AddHelpDocumentEntries(QMenu* help) {
   AddEntry(this, help, "About Lobrix", "mnuAbout", "", [this] { ShowAbout(this); });

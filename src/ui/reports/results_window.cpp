@@ -29,6 +29,7 @@
 #include "ui/library/library_windows.h"
 #include "ui/printing/window_image.h"
 #include "ui/qt_text.h"
+#include "ui/reports/cam_card_window.h"
 #include "ui/reports/report_dialogs.h"
 #include "ui/reports/report_painter.h"
 
@@ -123,7 +124,7 @@ void ResultsWindow::BuildMenus() {
   connect(types, &QAction::triggered, this, [this] {
     CalcMenuHooks hooks;
     hooks.showReport = [this](const OutputSeries&, const std::string& type) { SetReportType(type); };
-    hooks.openCamCard = [this] { ctx_.dialogs.Message("The cam card window is not built yet."); };
+    hooks.openCamCard = [this] { OpenCamCard(this, ctx_); };
     RunCalcMenu(this, ctx_, CalcMenuNumber::Report, hooks);
   });
   QAction* history = bar->addAction("History Log");

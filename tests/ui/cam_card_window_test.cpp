@@ -1,0 +1,94 @@
+// The cam card window on the offscreen platform: one window per main
+// window, the card of the current test, the Print button scaling with it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+
+#include "base/clock.h"
+#include "base/scripted_dialogs.h"
+#include "files/test_file.h"
+#include "shell/startup.h"
+#include "support/temp_dir.h"
+#include "ui/reports/cam_card_window.h"
+
+namespace lobrix {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+const std::string kExamples = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/";
+
+struct CardDesk {
+  TempDir home;
+  std::string root = home.Path("lobrix");
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  std::unique_ptr<AppContext> ctx;
+  QWidget main;
+
+  CardDesk() {
+    EXPECT_EQ(PrepareProgramFolder(root, LOBRIX_INSTALL_DATA), "");
+    ctx = std::make_unique<AppContext>(ProgramFolder(root), dialogs, clock);
+    EXPECT_TRUE(ReadTest(*ctx, ReadMode::Named, kExamples + "SBC-HAND").Ok());
+  }
+};
+
+TEST(CamCardWindow, OneWindowShowingTheCurrentTestsCard) {
+  CardDesk d;
+  d.ctx->run.config.cylindersToReport = 2;
+  ui::CamCardWindow* w = ui::OpenCamCard(&d.main, *d.ctx);
+  EXPECT_EQ(w->objectName(), "frmCamCard");
+  EXPECT_EQ(w->windowTitle(), "Lobrix v3.2 - Cam Card");
+  EXPECT_EQ(d.ctx->run.config.cylindersToReport, 0);
+  EXPECT_EQ(w->Card().Label(6)->text, "Int Adv. Open : 37.9 BTDC");
+
+  // Opened again after a change: the same window, showing the change.
+  d.ctx->test.SetSpec(kGrind, "XE268");
+  EXPECT_EQ(ui::OpenCamCard(&d.main, *d.ctx), w);
+  EXPECT_EQ(w->Card().Label(16)->text, "Grind:  XE268");
+  w->close();
+}
+
+TEST(CamCardWindow, PrintButtonAndCircleScaleWithTheWindow) {
+  CardDesk d;
+  ui::CamCardWindow* w = ui::OpenCamCard(&d.main, *d.ctx);
+  auto* print = w->findChild<QPushButton*>("cmdPrint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->text(), "Print");
+  EXPECT_EQ(w->size(), QSize(760, 479));
+  EXPECT_EQ(print->geometry(), QRect(712, 456, 41, 17));
+
+  w->resize(600, 958);
+  EXPECT_EQ(print->geometry().topLeft(), QPoint(562, 912));
+  // The circle's radius follows the height; its centre half the width.
+  const CamCard card = w->Card();
+  EXPECT_DOUBLE_EQ(card.arcs[0].radius, 0.2 * 958 * kTwipsPerPixel);
+  EXPECT_DOUBLE_EQ(card.arcs[0].cx, 300 * kTwipsPerPixel);
+
+  // The intake title is painted in the card's blue at its place.
+  const QImage shot = w->grab().toImage();
+  const CardText* intake = card.Label(14);
+  bool blue = false;
+  for (int y = 0; y < 20 && !blue; ++y)
+    for (int x = 0; x < 80 && !blue; ++x) {
+      const QColor c = shot.pixelColor(static_cast<int>(intake->left / kTwipsPerPixel) + x,
+                                       static_cast<int>(intake->top / kTwipsPerPixel) + y);
+      blue = c.blue() > 200 && c.red() < 120;
+    }
+  EXPECT_TRUE(blue);
+  w->close();
+}
+
+}  // namespace
+}  // namespace lobrix

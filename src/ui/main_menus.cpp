@@ -23,8 +23,8 @@
 #include "ui/library/library_windows.h"
 #include "ui/main_window.h"
 #include "ui/printing/window_image.h"
-#include "ui/reports/cam_card_window.h"
 #include "ui/qt_text.h"
+#include "ui/reports/cam_card_window.h"
 #include "ui/setup/preferences_window.h"
 
 namespace lobrix::ui {

@@ -1,5 +1,7 @@
 #include "analysis/lobe_analysis.h"
 
+#include "analysis/advertised_rating.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -575,7 +577,7 @@ CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<doubl
   if (set == HeightSet::Advertised) {
     // Lifter types 0 and 1 are checked at the standard advertised lift,
     // the others at their lash.
-    const bool atStandardLift = test.SpecNumber(kLifterType) < 2;
+    const bool atStandardLift = AdvertisedAtStandardLift(test);
     for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
       const double rocker = test.SpecNumber(ForKind(kRockerRatio, kind));
       const double lash = test.SpecNumber(ForKind(kValveLash, kind));

@@ -1,5 +1,7 @@
 #include "reports/cam_card.h"
 
+#include "analysis/advertised_rating.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -57,11 +59,6 @@ class OutputChoicesGuard {
   const OutputChoices choices_;
   const std::string outputName_;
 };
-
-// The lifter types whose advertised events the analysis rates at .006 inch
-// (.15 mm) of valve lift: 0 and 1 (a blank type reads as the first); all
-// others are rated at their lash.
-bool AdvertisedAtStandardLift(const CamTest& test) { return test.SpecNumber(kLifterType) < 2; }
 
 std::string SpecText(const CamTest& test, SpecId id) { return test.IsBlankSpec(id) ? std::string() : test.Spec(id); }
 

@@ -8,6 +8,7 @@
 #include "forms/install_data.h"
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
+#include "shell/follower_flow.h"
 
 namespace lobrix {
 
@@ -164,7 +165,7 @@ bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::st
 }
 
 bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {
-  if (!ReadTest(ctx, ReadMode::Named, path).Ok()) return false;
+  if (!ReadTest(ctx, ReadMode::Named, path, OpenTestHooks(ctx)).Ok()) return false;
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, row);
   return true;

@@ -17,6 +17,8 @@
 
 #include "files/test_file.h"
 #include "model/test_facts.h"
+#include "shell/follower_flow.h"
+#include "shell/graph_tests.h"
 #include "shell/library_flow.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
@@ -402,7 +404,7 @@ bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
   auto volumes = RemovableVolumes();
   auto path = SystemOpenDialog(parent, ctx, volumes.empty() ? QString() : QString::fromStdString(volumes.front()));
   // A test from a volume is not part of the library: it is not recorded.
-  return path && ReadTest(ctx, ReadMode::Named, *path).Ok() && (ctx.run.testLoaded = true);
+  return path && ReadTest(ctx, ReadMode::Named, *path, OpenTestHooks(ctx)).Ok() && (ctx.run.testLoaded = true);
 }
 
 void RunSaveToVolume(QWidget*, AppContext& ctx) {

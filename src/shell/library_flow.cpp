@@ -152,7 +152,7 @@ BeforeOpen AskBeforeOpen(AppContext& ctx) {
   return BeforeOpen::Cancel;
 }
 
-bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
+bool OpenChoiceMade(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
   if (fileName.empty()) {
     ctx.dialogs.Message("You must choose (click on) a Test before you can open it.");
     return false;
@@ -161,7 +161,11 @@ bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::st
     ctx.dialogs.Message("You must choose (click on) a " + FolderTerm(ctx) + " before you can open a Test.");
     return false;
   }
-  return OpenTestPath(ctx, LibraryPath(ctx.folder, subFolder, fileName));
+  return true;
+}
+
+bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
+  return OpenChoiceMade(ctx, subFolder, fileName) && OpenTestPath(ctx, LibraryPath(ctx.folder, subFolder, fileName));
 }
 
 bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {

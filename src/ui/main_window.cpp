@@ -28,23 +28,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/edit_commands.h"
-#include "shell/wheel_flow.h"
 #include "interchange/cam_file_menus.h"
+#include "shell/edit_commands.h"
+#include "shell/library_flow.h"
+#include "shell/wheel_flow.h"
 #include "ui/acquisition/electronics_windows.h"
+#include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
-#include "ui/acquisition/ez_entry_window.h"
 #include "ui/acquisition/wheel_window.h"
 #include "ui/analysis/follower_windows.h"
 #include "ui/calc/calc_menu_dialog.h"
-#include "ui/flow_layout.h"
-#include "ui/graphs/graph_window.h"
 #include "ui/editing/edit_menu.h"
 #include "ui/editing/edit_test_data_window.h"
-#include "ui/main_screen_widgets.h"
-#include "shell/library_flow.h"
+#include "ui/flow_layout.h"
+#include "ui/graphs/graph_window.h"
 #include "ui/library/library_windows.h"
+#include "ui/main_screen_widgets.h"
 #include "ui/setup/preferences_window.h"
 #include "ui/setup/test_setup_window.h"
 #include "ui/startup_windows.h"
@@ -244,6 +244,7 @@ GraphWindowHooks MainWindow::GraphHooks() {
     RunCalcMenu(graphWindow, ctx_, CalcMenuNumber::Graph, menu);
   };
   hooks.historyLog = [this](QWidget* graphWindow) { ui::RunHistory(graphWindow, ctx_, {}, true); };
+  hooks.addTest = [this](QWidget* graphWindow) { ui::RunAddTestToGraph(graphWindow, ctx_); };
   return hooks;
 }
 

@@ -53,6 +53,8 @@ class LegendCanvas : public QWidget {
   Q_OBJECT
  public:
   explicit LegendCanvas(GraphWindow& window, QWidget* parent = nullptr);
+  // The legend without its readouts was drawn again this many times.
+  int PictureDraws() const { return painter_.PictureDraws(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -60,6 +62,7 @@ class LegendCanvas : public QWidget {
 
  private:
   GraphWindow& window_;
+  LegendPainter painter_;
 };
 
 // The buttons of the toolbar, by number.
@@ -124,6 +127,7 @@ class GraphWindow : public QMainWindow {
   LegendLayout CurrentLegend() const;
   QToolButton* Button(GraphButton b) const { return buttons_[static_cast<size_t>(b)]; }
   GraphCanvas* Canvas() const { return canvas_; }
+  LegendCanvas* Legend() const { return legend_; }
   int Rebuilds() const { return rebuilds_; }
 
   // Called by the canvases.
@@ -169,7 +173,6 @@ class GraphWindow : public QMainWindow {
   AppContext& ctx_;
   GraphChoice choice_;
   GraphWindowHooks hooks_;
-  TestMode mode_ = TestMode::Multiple;
   Graph graph_;
   GraphView view_;
   TimingShifts shifts_;
@@ -192,7 +195,6 @@ class GraphWindow : public QMainWindow {
   QAction* adjusted_ = nullptr;
   QAction* original_ = nullptr;
   std::array<QAction*, 4> lineItems_{};
-  int printOrientation_ = 0;
 };
 
 // Opens the graph window for `choice` ("Make Graph" of the graph menu and

@@ -68,7 +68,8 @@ bool UseSystemDialogs(const AppContext& ctx) { return ctx.run.config.useFileDial
 
 // ---- Open a Test File --------------------------------------------------------
 
-OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent, OpenPurpose purpose)
+    : QDialog(parent), ctx_(ctx), purpose_(purpose) {
   setObjectName("frmOpen");
   setWindowTitle("Open Test File");
   const std::string term = FolderTerm(ctx_);
@@ -154,7 +155,7 @@ OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent) : QDialog(paren
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(advanced_, &QPushButton::clicked, this, [this] {
     if (auto path = SystemOpenDialog(this, ctx_)) {
-      if (OpenTestPath(ctx_, *path)) accept();
+      if (Take(*path)) accept();
     }
   });
   resize(900, 520);
@@ -262,9 +263,18 @@ void OpenTestWindow::ChooseFile(int row) {
   comments_->setPlainText(Q(r.preview.text1));
 }
 
+bool OpenTestWindow::Take(const std::string& path) {
+  return purpose_ == OpenPurpose::AddToGraph ? AddTestToGraph(ctx_, path) : OpenTestPath(ctx_, path);
+}
+
 void OpenTestWindow::OpenChosen() {
   const std::string file = ChosenFile();
   const std::string folder = ChosenFolder();
+  if (purpose_ == OpenPurpose::AddToGraph) {
+    // The current test stays, so there is nothing to save first.
+    if (OpenChoiceMade(ctx_, folder, file) && Take(LibraryPath(ctx_.folder, folder, file))) accept();
+    return;
+  }
   if (!file.empty() && !folder.empty()) {
     BeforeOpen b = AskBeforeOpen(ctx_);
     if (b == BeforeOpen::Cancel) return;
@@ -395,6 +405,15 @@ bool RunOpen(QWidget* parent, AppContext& ctx) {
   if (w.exec() == QDialog::Accepted) return true;
   if (w.WantsSaveAs()) RunSaveAs(parent, ctx);
   return false;
+}
+
+bool RunAddTestToGraph(QWidget* parent, AppContext& ctx) {
+  if (UseSystemDialogs(ctx)) {
+    auto path = SystemOpenDialog(parent, ctx);
+    return path && AddTestToGraph(ctx, *path);
+  }
+  OpenTestWindow w(ctx, parent, OpenPurpose::AddToGraph);
+  return w.exec() == QDialog::Accepted;
 }
 
 bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {

@@ -1,5 +1,5 @@
-#include "ui/graphs/graph_window.h"
 #include "ui/help/help_window.h"
+#include "ui/graphs/graph_window.h"
 
 #include <QAction>
 #include <QApplication>

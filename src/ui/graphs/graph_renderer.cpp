@@ -40,6 +40,18 @@ QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_ca
 // screen at the printer's resolution.
 double PixelScale(const QRectF& view) { return std::max(1.0, view.height() / 600.0); }
 
+// A line pen. On the screen a line of about a pixel is drawn with a
+// one-pixel cosmetic pen: a wider pen is stroked as an outline, and that
+// made a graph of 128 curves take tens of milliseconds.
+QPen LinePen(const QColor& colour, double width, Qt::PenStyle style, PrintStyle print) {
+  QPen pen(colour, width, style);
+  if (print == PrintStyle::Screen && width < 1.5) {
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+  }
+  return pen;
+}
+
 }  // namespace
 
 QColor PaletteColour(int index) {
@@ -89,13 +101,13 @@ QPointF PlotFrame::ViewPoint(double vx, double vy) const {
 
 namespace {
 
-void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px) {
+void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px, PrintStyle print) {
   const GridStyle grid = gv.display.grid;
   if (grid == GridStyle::None) return;
   const QRectF plot = f.Plot();
   if (grid == GridStyle::Fine) {
     // Minor lines first, under the major ones.
-    QPen minor(PaletteColour(gv.display.background == 7 ? 15 : 8), px, Qt::DotLine);
+    QPen minor = LinePen(PaletteColour(gv.display.background == 7 ? 15 : 8), px, Qt::DotLine, print);
     p.setPen(minor);
     const int dx = FineGridDivisions(gv.x.Step(), gv.x.ticks), dy = FineGridDivisions(gv.y.Step(), gv.y.ticks);
     for (int i = 0; i < gv.x.ticks * dx; ++i) {
@@ -109,7 +121,7 @@ void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor
       p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
   }
-  QPen major(fg, px, grid == GridStyle::Fine ? Qt::SolidLine : Qt::DotLine);
+  QPen major = LinePen(fg, px, grid == GridStyle::Fine ? Qt::SolidLine : Qt::DotLine, print);
   major.setColor(grid == GridStyle::Fine ? fg : PaletteColour(8));
   p.setPen(major);
   for (int i = 1; i < gv.x.ticks; ++i) {
@@ -122,9 +134,9 @@ void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor
   }
 }
 
-void DrawAxes(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px) {
+void DrawAxes(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px, PrintStyle print) {
   const QRectF plot = f.Plot();
-  p.setPen(QPen(fg, px));
+  p.setPen(LinePen(fg, px, Qt::SolidLine, print));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot);
   p.setFont(SizedFont(f.View().height(), 90));
@@ -155,10 +167,9 @@ void DrawCurves(QPainter& p, const PlotFrame& f, const Graph& graph, const Graph
   for (size_t s = 0; s < graph.sets.size(); ++s) {
     const PlotSet& set = graph.sets[s];
     if (set.hidden || set.name.empty()) continue;
-    QPen pen(bw ? QColor(Qt::black) : SetColour(static_cast<int>(s), style.background));
-    pen.setWidthF((thick ? gv.display.thickWidth : 1) * px);
-    pen.setStyle(bw ? PatternStyle(set.pattern) : Qt::SolidLine);
-    p.setPen(pen);
+    p.setPen(LinePen(bw ? QColor(Qt::black) : SetColour(static_cast<int>(s), style.background),
+                     (thick ? gv.display.thickWidth : 1) * px, bw ? PatternStyle(set.pattern) : Qt::SolidLine,
+                     style.print));
     QPolygonF line;
     line.reserve(kGraphPoints);
     for (size_t i = 0; i < set.x.size(); ++i) line << f.ToDevice(set.x[i], set.y[i]);
@@ -193,9 +204,9 @@ void DrawGraph(QPainter& p, const QRectF& view, const Graph& graph, const GraphV
   const double px = PixelScale(view);
   p.fillRect(view, bg);
   PlotFrame f(view, gv);
-  DrawGrid(p, f, gv, fg, px);
+  DrawGrid(p, f, gv, fg, px, style.print);
   DrawCurves(p, f, graph, gv, style, px);
-  DrawAxes(p, f, gv, fg, px);
+  DrawAxes(p, f, gv, fg, px, style.print);
   DrawTitle(p, f, graph, gv, fg, style);
   p.restore();
 }
@@ -239,7 +250,7 @@ void DrawLegendBase(QPainter& p, const QRectF& view, const Graph& graph, const L
   p.setClipRect(view);
   const double boxRight = style.print == PrintStyle::Screen ? 271 : 273;
   for (const LegendBox& box : legend.boxes) {
-    p.setPen(QPen(box.selected ? PaletteColour(13) : f.fg, f.px));
+    p.setPen(LinePen(box.selected ? PaletteColour(13) : f.fg, f.px, Qt::SolidLine, style.print));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(f.At(0, box.top), f.At(boxRight, box.bottom)).normalized());
   }

@@ -64,14 +64,18 @@ TEST(GraphWindow, ToolbarTipsAndShiftButtonsByGraphType) {
   EXPECT_EQ(w.Button(ui::GraphButton::BothRetard)->toolTip(), "Shift both Intake and exhaust Lobes to right (retard).");
   EXPECT_EQ(w.Button(ui::GraphButton::CursorLeft)->toolTip(),
             "Move cursor to left.  Hold down <Shift> key to move faster.");
-  EXPECT_FALSE(w.Button(ui::GraphButton::BothAdvance)->isHidden());
+  // What is shown on the tool bar of the window on the screen.
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.Button(ui::GraphButton::BothAdvance)->isVisible());
   GraphChoice intake = LiftAndVelocity();
   intake.graphType = "Int Cam Lift";
   w.SetChoice(intake);
   w.Rebuild();
-  EXPECT_TRUE(w.Button(ui::GraphButton::BothAdvance)->isHidden());
-  EXPECT_TRUE(w.Button(ui::GraphButton::ExhaustAdvance)->isHidden());
-  EXPECT_FALSE(w.Button(ui::GraphButton::IntakeAdvance)->isHidden());
+  QApplication::processEvents();
+  EXPECT_FALSE(w.Button(ui::GraphButton::BothAdvance)->isVisible());
+  EXPECT_FALSE(w.Button(ui::GraphButton::ExhaustAdvance)->isVisible());
+  EXPECT_TRUE(w.Button(ui::GraphButton::IntakeAdvance)->isVisible());
 }
 
 TEST(GraphWindow, TwoMarkedTestsShiftedIntakeAndCursor) {

@@ -374,7 +374,8 @@ void GraphWindow::BuildToolbar() {
     b->setText(QString::fromUtf8(kButtons[i].glyph));
     b->setToolTip(kButtons[i].tip);
     b->setFocusPolicy(Qt::NoFocus);
-    tools->addWidget(b);
+    // A widget on a tool bar is shown and hidden through its action.
+    buttonActions_[static_cast<size_t>(i)] = tools->addWidget(b);
     buttons_[static_cast<size_t>(i)] = b;
     // Shift is read when the button goes down.
     connect(b, &QToolButton::pressed, this,
@@ -390,13 +391,15 @@ void GraphWindow::BuildToolbar() {
 void GraphWindow::ShowButtons() {
   const std::string& t = choice_.graphType;
   const bool both = Has(t, "Int & Exh");
-  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) Button(b)->setVisible(Has(t, "Int"));
-  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) Button(b)->setVisible(Has(t, "Exh"));
-  for (GraphButton b : {GraphButton::BothAdvance, GraphButton::BothRetard}) Button(b)->setVisible(both);
+  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) ShowButton(b, Has(t, "Int"));
+  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) ShowButton(b, Has(t, "Exh"));
+  for (GraphButton b : {GraphButton::BothAdvance, GraphButton::BothRetard}) ShowButton(b, both);
   const TestMode mode = GraphTestMode(ctx_);
   singleTest_->setVisible(mode == TestMode::Multiple);
   multipleTests_->setVisible(mode == TestMode::Single);
 }
+
+void GraphWindow::ShowButton(GraphButton b, bool on) { buttonActions_[static_cast<size_t>(b)]->setVisible(on); }
 
 std::vector<GraphHistoryRow> GraphWindow::HistoryRows() const {
   std::vector<GraphHistoryRow> rows;

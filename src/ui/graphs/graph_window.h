@@ -148,6 +148,7 @@ class GraphWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void ShowButtons();
+  void ShowButton(GraphButton b, bool on);
   void Redraw(const std::optional<ScaleStep>& step = std::nullopt);
   void Beep();
   void ShiftPressed(ShiftKinds kinds, int degrees);
@@ -185,6 +186,7 @@ class GraphWindow : public QMainWindow {
   GraphCanvas* canvas_ = nullptr;
   LegendCanvas* legend_ = nullptr;
   std::array<QToolButton*, kGraphButtons> buttons_{};
+  std::array<QAction*, kGraphButtons> buttonActions_{};
   QAction* printColour_ = nullptr;
   QAction* printBw_ = nullptr;
   QAction* singleTest_ = nullptr;

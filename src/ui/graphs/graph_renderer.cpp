@@ -292,6 +292,11 @@ void DrawLegendBase(QPainter& p, const QRectF& view, const Graph& graph, const L
 
 void DrawLegendReadouts(QPainter& p, const QRectF& view, const GraphView& gv, const LegendLayout& legend,
                         const RenderStyle& style) {
+  // Nothing to draw leaves nothing behind (no state changes in an SVG).
+  const bool any = std::any_of(legend.lines.begin(), legend.lines.end(), [](const LegendLine& l) {
+    return l.kind == LegendLine::Kind::Set && !l.readout.empty();
+  });
+  if (!any && !gv.cursorOn) return;
   p.save();
   const LegendFrame f(view, legend, style);
   p.setClipRect(view);

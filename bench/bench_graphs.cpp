@@ -93,15 +93,17 @@ void BM_CursorMove8x8(benchmark::State& state) {
   QImage screen(1000, 700, QImage::Format_RGB32);
   view.cursorOn = true;
   view.cursorX = *FirstVisiblePoint(g, view);
+  ui::LegendPainter legend;
   for (auto _ : state) {
     std::optional<double> x = MoveCursor(g, view, CursorMove::Right, CursorSpeed::Normal);
     view.cursorX = x ? *x : *FirstVisiblePoint(g, view);
     QPainter p(&screen);
     p.drawImage(0, 0, cache);
     ui::DrawCursor(p, QRectF(0, 0, 770, 700), view);
-    ui::DrawLegend(p, QRectF(770, 0, 230, 700), g, view, LegendFor(g, view, {}, PrintStyle::Screen),
-                   {PrintStyle::Screen, 0});
+    legend.Paint(p, QRectF(770, 0, 230, 700), g, view, LegendFor(g, view, {}, PrintStyle::Screen),
+                 {PrintStyle::Screen, 0});
   }
+  state.counters["legendPictures"] = legend.PictureDraws();
 }
 BENCHMARK(BM_CursorMove8x8)->Unit(benchmark::kMicrosecond);
 

@@ -44,9 +44,15 @@ double At(const std::vector<double>& a, int i) {
 }
 
 // First index of a run of `step` wheel degrees starting near position p.
+// The curve's offsets r, r + step, ... must sit on the wheel's grid of the
+// step (p + r near a multiple of it) for the lobe to land where p says; at
+// 2 degrees the rule does so by itself, other steps are moved onto the grid.
 int StartOffset(double p, int step) {
-  int r = NarrowToInt(FloorInt(p + 0.5) - step * FloorInt(1 + p / step));
-  return r == step ? 0 : r;
+  const long long nearest = FloorInt(p + 0.5);
+  long long r = nearest - step * FloorInt(1 + p / step);
+  if (r == step) r = 0;
+  r -= ((nearest + r) % step + step) % step;
+  return NarrowToInt(r);
 }
 
 // The curve at wheel-degree offset k of the span.
@@ -184,6 +190,9 @@ SpecLobe GenerateSpecLobe(const SpecLobeRequest& req) {
     i = std::min(NarrowToInt(FloorInt(1.7 + req.step / (1000 * std::abs(sh.q)))), 100);
     m = i;
   }
+  // The curve's value at offset k belongs at wheel degree p + k; a(0) sits
+  // that many steps before the first curve value.
+  out.firstDegree = p + r - static_cast<double>(req.step) * i;
   for (int k = r; k <= n; k += req.step) Put(out.lift, i++, CurveValue(req, sh, k));
   const int last = i - 1;
   if (m < 2) {
@@ -216,13 +225,14 @@ struct KindSpecs {
   double lash = 0;
 };
 
+// The lobe's values go on the wheel-degree grid of the step from `start`
+// (a grid degree) to the end of its span.
 void WriteLobe(LobeData& lobe, const SpecLobe& g, int start, int step, double u) {
   std::vector<LobePoint> points(1);
-  int j = 0;
   int lastDegree = 0;
-  for (int w = 0; w <= kLastWheelDegree; w += step) {
-    if (w < start || w > start + g.span + 2) continue;
-    points.push_back({FormatPattern(w, "###0"), FormatPattern(At(g.lift, j++) / u, "#.0000")});
+  for (int j = 0, w = start; w <= start + g.span + 2 && w <= kLastWheelDegree; ++j, w += step) {
+    if (w < 0) continue;
+    points.push_back({FormatPattern(w, "###0"), FormatPattern(At(g.lift, j) / u, "#.0000")});
     lastDegree = w;
   }
   const int count = static_cast<int>(points.size()) - 1;
@@ -233,6 +243,17 @@ void WriteLobe(LobeData& lobe, const SpecLobe& g, int start, int step, double u)
     lobe.SetPointCount(count + 1);
     lobe.Point(count + 1) = {FormatPattern(lastDegree + step, "###0"), ".0000"};
   }
+}
+
+// The grid degree of a(0). The values are put where the model computed
+// them, to the nearest step: a start taken from the span alone sat up to
+// two steps away from the curve's own phase, by an amount that jumped as
+// the events changed, so the centerline passes chased it without settling
+// (an exhaust lobe ended 1.6 degrees off its centerline). The intake's
+// centerline lies half a turn of the wheel after the exhaust's.
+int LobeStart(const SpecLobe& g, LobeKind kind, int step) {
+  const double first = g.firstDegree + (kind == LobeKind::Intake ? 180 : 0);
+  return step * NarrowToInt(RoundHalfEven(first / step));
 }
 
 std::string KindWord(LobeKind kind) { return kind == LobeKind::Intake ? "Intake" : "Exhaust"; }
@@ -309,8 +330,7 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
         break;
       }
       result.passes[static_cast<size_t>(kind)] = pass;
-      const int start = kind == LobeKind::Exhaust ? NarrowToInt(RoundHalfEven(180 + gen.centerline - lobe.span / 2.0))
-                                                  : 360 + NarrowToInt(FloorInt(gen.centerline - lobe.span / 2.0));
+      const int start = LobeStart(lobe, kind, step);
       WriteLobe(test.Lobe(lobeIndex), lobe, start, step, u);
       MakeOutput(ctx, kind == LobeKind::Intake ? OutputMode::IntakeSpecs : OutputMode::ExhaustSpecs,
                  ctx.state.currentOutputName, lobeIndex);

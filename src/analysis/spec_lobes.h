@@ -41,6 +41,9 @@ struct SpecLobe {
   std::string problem;       // why no lobe could be made
   std::vector<double> lift;  // a(0), a(1), ... inches
   int span = 0;              // wheel degrees
+  // The wheel degree a(0) belongs at when the lobe is centred on 180 plus
+  // the centerline parameter.
+  double firstDegree = 0;
   // Seat-event mode: the duration at the seat height and the narrowed events.
   double duration = 0;
   double opening = 0;

@@ -10,7 +10,7 @@ namespace lobrix {
 
 // The reader hooks of Open: a file no test reader takes goes to the
 // cam-file detection (quietly) and, when recognised in Named mode, becomes
-// ctx.run.pendingCamFile.
+// ctx.run.pendingCamFile. The follower hook of OpenTestHooks is set too.
 ReadHooks CamFileHandOverHooks(AppContext& ctx);
 
 }  // namespace lobrix

@@ -149,6 +149,12 @@ void PrepareFollowerData(CamTest& test, const ProgramFolder& folder, Dialogs& di
   DefaultFollowerTypes(test, text);
 }
 
+ReadHooks OpenTestHooks(AppContext& ctx) {
+  ReadHooks hooks;
+  hooks.prepareFollower = [&ctx](CamTest& test) { PrepareFollowerData(test, ctx.folder, ctx.dialogs); };
+  return hooks;
+}
+
 bool BuildSpecLobesOnce(AppContext& ctx, std::string& builtFor) {
   if (!IsFromCamSpecs(ctx.test)) return false;
   // The specs the lobes come from are part of the key: lobes that no longer

@@ -53,6 +53,9 @@ DetailsOutcome AcceptFollowerDetails(AppContext& ctx, const CamTest& working,
 // The default follower types of a test being opened or started, from the
 // text of its lifter type (for the test file's follower hook).
 void PrepareFollowerData(CamTest& test, const ProgramFolder& folder, Dialogs& dialogs);
+// The reader hooks of a test opened as the current one: a test measured
+// with the electronics gets its follower data prepared.
+ReadHooks OpenTestHooks(AppContext& ctx);
 
 // The lobes of a test made from cam specs, built once per loaded test: the
 // key is the test's path and load count; returns true when it built them.

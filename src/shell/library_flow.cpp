@@ -8,6 +8,7 @@
 #include "forms/install_data.h"
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
+#include "shell/follower_flow.h"
 
 namespace lobrix {
 
@@ -151,7 +152,7 @@ BeforeOpen AskBeforeOpen(AppContext& ctx) {
   return BeforeOpen::Cancel;
 }
 
-bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
+bool OpenChoiceMade(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
   if (fileName.empty()) {
     ctx.dialogs.Message("You must choose (click on) a Test before you can open it.");
     return false;
@@ -160,11 +161,15 @@ bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::st
     ctx.dialogs.Message("You must choose (click on) a " + FolderTerm(ctx) + " before you can open a Test.");
     return false;
   }
-  return OpenTestPath(ctx, LibraryPath(ctx.folder, subFolder, fileName));
+  return true;
+}
+
+bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName) {
+  return OpenChoiceMade(ctx, subFolder, fileName) && OpenTestPath(ctx, LibraryPath(ctx.folder, subFolder, fileName));
 }
 
 bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {
-  if (!ReadTest(ctx, ReadMode::Named, path).Ok()) return false;
+  if (!ReadTest(ctx, ReadMode::Named, path, OpenTestHooks(ctx)).Ok()) return false;
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, row);
   return true;

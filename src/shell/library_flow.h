@@ -58,6 +58,9 @@ enum class BeforeOpen { Proceed, SaveFirst, Cancel };
 // unsaved changes. SaveFirst: the Save a Test File window opens instead.
 BeforeOpen AskBeforeOpen(AppContext& ctx);
 
+// The Open window's check of the choice: a folder and a file picked (a
+// message says which is missing).
+bool OpenChoiceMade(AppContext& ctx, const std::string& subFolder, const std::string& fileName);
 // The Open window's Open: checks the choice, reads the test, records it.
 // True when the chosen test is now the current one.
 bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::string& fileName);

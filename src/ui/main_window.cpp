@@ -149,6 +149,7 @@ GraphWindowHooks MainWindow::GraphHooks() {
     RunCalcMenu(graphWindow, ctx_, CalcMenuNumber::Graph, menu);
   };
   hooks.historyLog = [this](QWidget* graphWindow) { ui::RunHistory(graphWindow, ctx_, {}, true); };
+  hooks.addTest = [this](QWidget* graphWindow) { ui::RunAddTestToGraph(graphWindow, ctx_); };
   return hooks;
 }
 

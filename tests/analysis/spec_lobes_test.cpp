@@ -115,6 +115,50 @@ TEST(CreateLobesFromSpecs, PassesBringTheLobesToTheSpecs) {
   EXPECT_EQ(f.ctx.test.Lobe(0).Point(f.ctx.test.Lobe(0).pointCount).lift, ".0000");
 }
 
+// Each lobe's analysed lift, centerline and duration at .050 end within the
+// tolerances the passes work to, whatever the events (the same events on
+// both lobes once left the exhaust 1.6 degrees off its centerline).
+TEST(CreateLobesFromSpecs, BothLobesLandOnTheirEvents) {
+  struct Row {
+    const char* label;
+    const char* lift;
+    double opening, closing;
+    const char* lifter;
+  };
+  const Row rows[] = {
+      {"hydraulic .300 45/45", ".300", 45, 45, "1"}, {"hydraulic .250 20/40", ".250", 20, 40, "1"},
+      {"hydraulic .420 62/18", ".420", 62, 18, "0"}, {"hydraulic .550 35/71", ".550", 35, 71, "2"},
+      {"solid .420 45/62", ".420", 45, 62, "5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    SpecTestFixture f;
+    CamTest& t = f.ctx.test;
+    t.SetSpec(kLifterType, row.lifter);
+    for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+      t.SetSpec(ForKind(kSpecOpen, kind), ShortNumber(row.opening));
+      t.SetSpec(ForKind(kSpecClose, kind), ShortNumber(row.closing));
+      t.SetSpec(ForKind(kMaxLift, kind), row.lift);
+      t.SetSpec(ForKind(kSpecHeight, kind), ".020");
+    }
+    SpecLobesResult r = CreateLobesFromSpecs(f.ctx);
+    ASSERT_TRUE(r.ok) << (r.problems.empty() ? "" : r.problems[0]);
+    const double duration = 180 + row.opening + row.closing;
+    // Intake centerline after TDC, exhaust before TDC, on the wheel of the
+    // analysis: intake at 360 + centerline, exhaust at 360 - centerline.
+    const double intakeCenter = duration / 2 - row.opening, exhaustCenter = duration / 2 - row.closing;
+    for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+      SCOPED_TRACE(KindName(kind));
+      const KindResults& k = f.ctx.analysis.Kind(kind);
+      ASSERT_FALSE(k.failed);
+      EXPECT_LE(r.passes[static_cast<size_t>(kind)], 4);
+      EXPECT_NEAR(k.maxLift, ParseLeadingNumber(row.lift), 0.002);
+      EXPECT_NEAR(k.centerline, kind == LobeKind::Intake ? 360 + intakeCenter : 360 - exhaustCenter, 0.5 + 1e-9);
+      EXPECT_NEAR(2 * (k.closeIndex - k.openIndex), duration, kind == LobeKind::Intake ? 0.5 : 0.1);
+    }
+  }
+}
+
 TEST(CreateLobesFromSpecs, MillimetreLiftsAreWrittenInMillimetres) {
   SpecTestFixture f;
   f.ctx.prefs.metric = true;

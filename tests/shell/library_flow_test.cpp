@@ -4,12 +4,16 @@
 
 #include <filesystem>
 
+#include "analysis/virtual_follower.h"
 #include "base/scripted_dialogs.h"
+#include "base/text.h"
 #include "base/text_file.h"
 #include "files/cam_numbers.h"
 #include "forms/install_data.h"
 #include "model/test_facts.h"
 #include "shell/menu_commands.h"
+#include "shell/follower_flow.h"
+#include "shell/graph_tests.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +40,69 @@ class Library : public testing::Test {
   FakeClock clock;
   AppContext ctx{ProgramFolder(dir.Root()), d, clock};
 };
+
+// A test measured with the electronics whose follower types are unset gets
+// them from its lifter type when it is opened: roller lifters a roller, the
+// rest a flat tappet; a type already chosen is kept.
+TEST_F(Library, OpeningAnElectronicsTestPreparesItsFollowers) {
+  ASSERT_TRUE(OpenTestPath(ctx, Example("SBC-V8")));
+  ASSERT_TRUE(IsElectronicsTest(ctx.test));
+  const ListEntries lifters = ReadListFile(ctx.folder, kLifterType.menu, kLifterType.item, d);
+  auto indexOf = [&](bool roller) {
+    for (size_t i = 0; i < lifters.entries.size(); ++i)
+      if ((ToUpperAscii(lifters.entries[i]).find("ROLL") != std::string::npos) == roller) return std::to_string(i);
+    return std::string();
+  };
+  const SpecId exhaust = FollowerSpec(kFollowerType, FollowerBlock::Exhaust);
+  struct Row {
+    const char* label;
+    bool rollerLifter;
+    const char* storedType;  // "" unset
+    const char* intake;
+    const char* exhaust;
+  };
+  const Row rows[] = {
+      {"roller lifter", true, "", "1", "1"},
+      {"flat lifter", false, "", "0", "0"},
+      {"chosen follower kept", true, "3", "3", "3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    CamTest& t = ctx.test;
+    t.SetSpec(kLifterType, indexOf(row.rollerLifter));
+    ASSERT_FALSE(t.Spec(kLifterType).empty());
+    t.SetSpec(kFollowerType, row.storedType);
+    t.SetSpec(exhaust, row.storedType);
+    t.SetSpec(kExhaustMatchesIntake, "False");
+    const std::string path = dir.Path(std::string("v8-") + (row.rollerLifter ? "r" : "f") + row.storedType);
+    ASSERT_TRUE(WriteTest(ctx, WriteTarget::SaveAs, path).ok);
+    ASSERT_TRUE(OpenTestPath(ctx, path));
+    EXPECT_EQ(ctx.test.Spec(kFollowerType), row.intake);
+    EXPECT_EQ(ctx.test.Spec(exhaust), row.exhaust);
+    EXPECT_EQ(ctx.test.Spec(kExhaustMatchesIntake), *row.storedType ? "False" : "True");
+  }
+}
+
+// "Add Test" of the graph window: the picked test joins the history behind
+// the current one, marked for graphing, and the graph turns to multiple
+// tests; the current test stays. A file that is no test changes nothing.
+TEST_F(Library, AddingATestToTheGraphMarksItBehindTheCurrentTest) {
+  OpenExample();
+  const CamTest current = ctx.test;
+  SetGraphTestMode(ctx, TestMode::Single);
+  ASSERT_EQ(WriteFileAtomic(dir.Path("letter.txt"), "Dear customer,\r\n"), "");
+  EXPECT_FALSE(AddTestToGraph(ctx, dir.Path("letter.txt")));
+  EXPECT_EQ(d.Messages().size(), 1u);
+  EXPECT_TRUE(ctx.run.config.history[1][kHistTestPath].empty());
+  EXPECT_EQ(GraphTestMode(ctx), TestMode::Single);
+
+  ASSERT_TRUE(AddTestToGraph(ctx, Example("SBC-V8")));
+  EXPECT_EQ(ctx.test, current);
+  EXPECT_EQ(FirstHistoryPath(), Example("SBC-HAND"));
+  EXPECT_EQ(ctx.run.config.history[1][kHistTestPath], Example("SBC-V8"));
+  EXPECT_TRUE(IsMarked(ctx.run.config.history[1], kHistGraph));
+  EXPECT_EQ(GraphTestMode(ctx), TestMode::Multiple);
+}
 
 TEST_F(Library, AnExampleIsNotSavedOverButSavesAsIntoAnotherFolder) {
   OpenExample();

@@ -3,9 +3,14 @@
 // Analyze and printing to a PDF.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QPdfWriter>
 #include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
@@ -14,6 +19,7 @@
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 #include "ui/graphs/graph_window.h"
+#include "ui/library/library_windows.h"
 
 namespace lobrix {
 namespace {
@@ -58,14 +64,18 @@ TEST(GraphWindow, ToolbarTipsAndShiftButtonsByGraphType) {
   EXPECT_EQ(w.Button(ui::GraphButton::BothRetard)->toolTip(), "Shift both Intake and exhaust Lobes to right (retard).");
   EXPECT_EQ(w.Button(ui::GraphButton::CursorLeft)->toolTip(),
             "Move cursor to left.  Hold down <Shift> key to move faster.");
-  EXPECT_FALSE(w.Button(ui::GraphButton::BothAdvance)->isHidden());
+  // What is shown on the tool bar of the window on the screen.
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.Button(ui::GraphButton::BothAdvance)->isVisible());
   GraphChoice intake = LiftAndVelocity();
   intake.graphType = "Int Cam Lift";
   w.SetChoice(intake);
   w.Rebuild();
-  EXPECT_TRUE(w.Button(ui::GraphButton::BothAdvance)->isHidden());
-  EXPECT_TRUE(w.Button(ui::GraphButton::ExhaustAdvance)->isHidden());
-  EXPECT_FALSE(w.Button(ui::GraphButton::IntakeAdvance)->isHidden());
+  QApplication::processEvents();
+  EXPECT_FALSE(w.Button(ui::GraphButton::BothAdvance)->isVisible());
+  EXPECT_FALSE(w.Button(ui::GraphButton::ExhaustAdvance)->isVisible());
+  EXPECT_TRUE(w.Button(ui::GraphButton::IntakeAdvance)->isVisible());
 }
 
 TEST(GraphWindow, TwoMarkedTestsShiftedIntakeAndCursor) {
@@ -91,13 +101,24 @@ TEST(GraphWindow, TwoMarkedTestsShiftedIntakeAndCursor) {
   w.Press(ui::GraphButton::CursorOn);
   ASSERT_TRUE(w.View().cursorOn);
   w.Canvas()->repaint();
+  w.Legend()->repaint();
   const int draws = w.Canvas()->PictureDraws();
+  const int legendDraws = w.Legend()->PictureDraws();
   const double x0 = w.View().cursorX;
   w.Press(ui::GraphButton::CursorRight);
   w.Canvas()->repaint();
+  w.Legend()->repaint();
   EXPECT_GT(w.View().cursorX, x0);
   EXPECT_EQ(w.Canvas()->PictureDraws(), draws);
+  EXPECT_EQ(w.Legend()->PictureDraws(), legendDraws) << "only the readouts are drawn again";
   EXPECT_FALSE(w.CurrentLegend().lines[1].readout.empty());
+  // Back to the original timing the legend's texts are long again: its
+  // picture is new.
+  w.Press(ui::GraphButton::CursorOff);
+  w.MutableShifts().adjusted = false;
+  w.RedrawPicture();
+  w.Legend()->repaint();
+  EXPECT_GT(w.Legend()->PictureDraws(), legendDraws);
   EXPECT_TRUE(d.dialogs.Messages().empty());
 }
 
@@ -162,6 +183,69 @@ TEST(GraphWindow, RebuildsOnReturnFromAnotherWindowOnly) {
   EXPECT_EQ(w.Rebuilds(), rebuilds + 1);  // back from another window
 }
 
+// The history's "Graph Current Test Only" and "Graph Tests Marked 'Yes'"
+// are the graph window's own single and multiple tests modes: the graph
+// drawn on return follows them, and so do its menu items.
+TEST(GraphWindow, TheHistoryMenuSetsTheTestsModeOfTheGraph) {
+  GraphDesk d;
+  d.Mark(1, "SBC-V8", "v8");
+  std::string item;
+  ui::GraphWindowHooks hooks;
+  hooks.historyLog = [&](QWidget* parent) {
+    ui::HistoryWindow h(*d.ctx, true, {}, parent);
+    for (QAction* a : h.menuBar()->actions())
+      if (a->text().toStdString() == item) a->trigger();
+  };
+  ui::GraphWindow w(*d.ctx, LiftAndVelocity(), hooks);
+  w.Rebuild();
+  const size_t both = w.CurrentGraph().groups.size();
+  ASSERT_GT(both, 1u);
+  QAction* single = nullptr;
+  QAction* multiple = nullptr;
+  for (QAction* a : w.menuBar()->actions()) {
+    if (a->text() == "&Single Test") single = a;
+    if (a->text() == "&Mulitple Tests") multiple = a;
+  }
+  ASSERT_TRUE(single && multiple);
+
+  item = "Graph Current Test Only   ";
+  w.Press(ui::GraphButton::HistoryLog);
+  w.Rebuild();  // as on the return from the history
+  EXPECT_EQ(w.CurrentGraph().groups.size(), 1u);
+  EXPECT_FALSE(single->isVisible());
+  EXPECT_TRUE(multiple->isVisible());
+
+  item = "Graph Tests Marked 'Yes'   ";
+  w.Press(ui::GraphButton::HistoryLog);
+  w.Rebuild();
+  EXPECT_EQ(w.CurrentGraph().groups.size(), both);
+  EXPECT_TRUE(single->isVisible());
+
+  // And the window's own item is what the history shows next time.
+  single->trigger();
+  EXPECT_EQ(w.CurrentGraph().groups.size(), 1u);
+  EXPECT_EQ(d.ctx->run.config.graphDisplay[2], 0);
+}
+
+// The text of one page of a PDF; empty when pdftotext is not there.
+std::string PdfText(const std::string& pdf, int page) {
+  const std::string command =
+      "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    ::pclose(p);
+  }
+  return text;
+}
+
+// Kept for a look at the printed page: LOBRIX_KEEP_PRINT names a folder.
+void KeepPrint(const std::string& pdf, const char* name) {
+  if (const char* keep = std::getenv("LOBRIX_KEEP_PRINT"))
+    std::filesystem::copy_file(pdf, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+}
+
 TEST(GraphWindow, PrintsThePageToAPdf) {
   GraphDesk d;
   ui::GraphWindow w(*d.ctx, LiftAndVelocity());
@@ -172,6 +256,26 @@ TEST(GraphWindow, PrintsThePageToAPdf) {
   EXPECT_TRUE(w.PrintTo(pdf, PrintStyle::BlackAndWhite));
   EXPECT_EQ(w.View().display.background, background);
   EXPECT_GT(ReadFileBytes(d.home.Path("g.pdf")).value_or("").size(), 1000u);
+  KeepPrint(d.home.Path("g.pdf"), "portrait.pdf");
+}
+
+TEST(GraphWindow, PrintsALandscapePage) {
+  GraphDesk d;
+  d.Mark(1, "SBC-V8", "v8");
+  d.ctx->run.config.graphCommentOptions[0] = 1;  // with the summaries
+  ui::GraphWindow w(*d.ctx, LiftAndVelocity());
+  w.Rebuild();
+  QPdfWriter pdf(QString::fromStdString(d.home.Path("l.pdf")));
+  pdf.setPageOrientation(QPageLayout::Landscape);
+  EXPECT_TRUE(w.PrintTo(pdf, PrintStyle::Colour));
+  KeepPrint(d.home.Path("l.pdf"), "landscape.pdf");
+  // The graph alone on page 1, every group's summary from page 2 on.
+  const std::string page1 = PdfText(d.home.Path("l.pdf"), 1), page2 = PdfText(d.home.Path("l.pdf"), 2);
+  if (page1.empty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_NE(page1.find("Int & Exh Cam Lift"), std::string::npos);
+  EXPECT_EQ(page1.find("Test Summary for:"), std::string::npos);
+  EXPECT_NE(page2.find("current #1"), std::string::npos);
+  EXPECT_NE(page2.find("v8 #1"), std::string::npos);
 }
 
 }  // namespace

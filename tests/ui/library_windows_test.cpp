@@ -79,6 +79,24 @@ TEST(OpenWindow, UnsavedChangesCanBeSavedFirst) {
   EXPECT_EQ(s.ctx->test.testName, "SBC-HAND") << "the open does not take place";
 }
 
+// In its add-to-graph mode the window adds the chosen test to the graph and
+// leaves the current test, changed or not, without asking about it.
+TEST(OpenWindow, AddToGraphModeMarksTheTestAndKeepsTheCurrentOne) {
+  Shop s;
+  s.ctx->test.MarkChanged();
+  const CamTest current = s.ctx->test;
+  ui::OpenTestWindow w(*s.ctx, nullptr, ui::OpenPurpose::AddToGraph);
+  w.Files()->setCurrentRow(1);
+  ASSERT_EQ(w.Files()->currentItem()->text().toStdString(), "SBC-V8");
+  w.OpenChosen();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_TRUE(s.dialogs.Messages().empty());
+  EXPECT_EQ(s.ctx->test, current);
+  const History& h = s.ctx->run.config.history;
+  EXPECT_EQ(h[1][kHistTestPath], LibraryPath(s.ctx->folder, "EXAMPLES", "SBC-V8"));
+  EXPECT_TRUE(IsMarked(h[1], kHistGraph));
+}
+
 TEST(OpenWindow, FolderMenuAddsAFolderAndRefusesOneOutsideTheLibrary) {
   Shop s;
   ui::OpenTestWindow w(*s.ctx);

@@ -10,6 +10,7 @@
 #include "files/test_file.h"
 #include "model/test_facts.h"
 #include "shell/cam_file_handover.h"
+#include "shell/follower_flow.h"
 
 namespace lobrix {
 
@@ -87,7 +88,9 @@ LobeSummary ComputeLobeSummary(AppContext& ctx, int lobe) {
 
 TestFileHooks StandardTestFileHooks() {
   TestFileHooks h;
-  h.readCurrentTest = [](AppContext& ctx, const std::string&) { return ReadTest(ctx, ReadMode::CurrentTest).Ok(); };
+  h.readCurrentTest = [](AppContext& ctx, const std::string&) {
+    return ReadTest(ctx, ReadMode::CurrentTest, {}, OpenTestHooks(ctx)).Ok();
+  };
   h.openTest = [](AppContext& ctx, const std::string& path) {
     return ReadTest(ctx, ReadMode::Named, path, CamFileHandOverHooks(ctx)).Ok();
   };

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
@@ -38,6 +39,18 @@ QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_ca
 // Device pixels of one screen pixel: printed pictures keep the look of the
 // screen at the printer's resolution.
 double PixelScale(const QRectF& view) { return std::max(1.0, view.height() / 600.0); }
+
+// A line pen. On the screen a line of about a pixel is drawn with a
+// one-pixel cosmetic pen: a wider pen is stroked as an outline, and that
+// made a graph of 128 curves take tens of milliseconds.
+QPen LinePen(const QColor& colour, double width, Qt::PenStyle style, PrintStyle print) {
+  QPen pen(colour, width, style);
+  if (print == PrintStyle::Screen && width < 1.5) {
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+  }
+  return pen;
+}
 
 }  // namespace
 
@@ -88,13 +101,13 @@ QPointF PlotFrame::ViewPoint(double vx, double vy) const {
 
 namespace {
 
-void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px) {
+void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px, PrintStyle print) {
   const GridStyle grid = gv.display.grid;
   if (grid == GridStyle::None) return;
   const QRectF plot = f.Plot();
   if (grid == GridStyle::Fine) {
     // Minor lines first, under the major ones.
-    QPen minor(PaletteColour(gv.display.background == 7 ? 15 : 8), px, Qt::DotLine);
+    QPen minor = LinePen(PaletteColour(gv.display.background == 7 ? 15 : 8), px, Qt::DotLine, print);
     p.setPen(minor);
     const int dx = FineGridDivisions(gv.x.Step(), gv.x.ticks), dy = FineGridDivisions(gv.y.Step(), gv.y.ticks);
     for (int i = 0; i < gv.x.ticks * dx; ++i) {
@@ -108,7 +121,7 @@ void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor
       p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
   }
-  QPen major(fg, px, grid == GridStyle::Fine ? Qt::SolidLine : Qt::DotLine);
+  QPen major = LinePen(fg, px, grid == GridStyle::Fine ? Qt::SolidLine : Qt::DotLine, print);
   major.setColor(grid == GridStyle::Fine ? fg : PaletteColour(8));
   p.setPen(major);
   for (int i = 1; i < gv.x.ticks; ++i) {
@@ -121,9 +134,9 @@ void DrawGrid(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor
   }
 }
 
-void DrawAxes(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px) {
+void DrawAxes(QPainter& p, const PlotFrame& f, const GraphView& gv, const QColor& fg, double px, PrintStyle print) {
   const QRectF plot = f.Plot();
-  p.setPen(QPen(fg, px));
+  p.setPen(LinePen(fg, px, Qt::SolidLine, print));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot);
   p.setFont(SizedFont(f.View().height(), 90));
@@ -154,10 +167,9 @@ void DrawCurves(QPainter& p, const PlotFrame& f, const Graph& graph, const Graph
   for (size_t s = 0; s < graph.sets.size(); ++s) {
     const PlotSet& set = graph.sets[s];
     if (set.hidden || set.name.empty()) continue;
-    QPen pen(bw ? QColor(Qt::black) : SetColour(static_cast<int>(s), style.background));
-    pen.setWidthF((thick ? gv.display.thickWidth : 1) * px);
-    pen.setStyle(bw ? PatternStyle(set.pattern) : Qt::SolidLine);
-    p.setPen(pen);
+    p.setPen(LinePen(bw ? QColor(Qt::black) : SetColour(static_cast<int>(s), style.background),
+                     (thick ? gv.display.thickWidth : 1) * px, bw ? PatternStyle(set.pattern) : Qt::SolidLine,
+                     style.print));
     QPolygonF line;
     line.reserve(kGraphPoints);
     for (size_t i = 0; i < set.x.size(); ++i) line << f.ToDevice(set.x[i], set.y[i]);
@@ -192,80 +204,159 @@ void DrawGraph(QPainter& p, const QRectF& view, const Graph& graph, const GraphV
   const double px = PixelScale(view);
   p.fillRect(view, bg);
   PlotFrame f(view, gv);
-  DrawGrid(p, f, gv, fg, px);
+  DrawGrid(p, f, gv, fg, px, style.print);
   DrawCurves(p, f, graph, gv, style, px);
-  DrawAxes(p, f, gv, fg, px);
+  DrawAxes(p, f, gv, fg, px, style.print);
   DrawTitle(p, f, graph, gv, fg, style);
   p.restore();
 }
 
-void DrawLegend(QPainter& p, const QRectF& view, const Graph& graph, const GraphView& gv, const LegendLayout& legend,
-                const RenderStyle& style) {
+namespace {
+
+// The legend panel's coordinates: X 0 to 280 across, Y 0 to 1000 up.
+struct LegendFrame {
+  QRectF view;
+  double h;       // the height fonts follow
+  double px;      // device pixels of a screen pixel
+  double lift;    // set lines sit this far above their baseline
+  QColor bg, fg;  // background and foreground
+  bool bw;
+
+  LegendFrame(const QRectF& v, const LegendLayout& legend, const RenderStyle& style)
+      : view(v),
+        // Fonts follow the panel's height, unless it is much taller than
+        // wide (the printed legend column).
+        h(std::min(v.height(), 3 * v.width())),
+        px(PixelScale(v)),
+        // Set lines sit a little above their baseline so that the last one
+        // stays inside its group's box.
+        lift(0.3 * legend.size.lineSpacing),
+        bg(PaletteColour(style.background)),
+        fg(PaletteColour(style.background == 0 ? 15 : 0)),
+        bw(style.print == PrintStyle::BlackAndWhite) {}
+  QPointF At(double vx, double vy) const {
+    return {view.left() + vx / kLegendWidthUnits * view.width(), view.bottom() - vy / 1000 * view.height()};
+  }
+  QColor SetPen(int set, int background) const { return bw ? QColor(Qt::black) : SetColour(set, background); }
+};
+
+}  // namespace
+
+void DrawLegendBase(QPainter& p, const QRectF& view, const Graph& graph, const LegendLayout& legend,
+                    const RenderStyle& style) {
   p.save();
-  const QColor bg = PaletteColour(style.background);
-  const QColor fg = PaletteColour(style.background == 0 ? 15 : 0);
-  const double px = PixelScale(view);
-  p.fillRect(view, bg);
+  const LegendFrame f(view, legend, style);
+  p.fillRect(view, f.bg);
   p.setClipRect(view);
-  auto at = [&](double vx, double vy) {
-    return QPointF(view.left() + vx / kLegendWidthUnits * view.width(), view.bottom() - vy / 1000 * view.height());
-  };
-  // Fonts follow the panel's height, unless it is much taller than wide
-  // (the printed legend column).
-  const double h = std::min(view.height(), 3 * view.width());
-  // Set lines sit a little above their baseline so that the last one stays
-  // inside its group's box.
-  const double lift = 0.3 * legend.size.lineSpacing;
-  const bool bw = style.print == PrintStyle::BlackAndWhite;
   const double boxRight = style.print == PrintStyle::Screen ? 271 : 273;
   for (const LegendBox& box : legend.boxes) {
-    p.setPen(QPen(box.selected ? PaletteColour(13) : fg, px));
+    p.setPen(LinePen(box.selected ? PaletteColour(13) : f.fg, f.px, Qt::SolidLine, style.print));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(at(0, box.top), at(boxRight, box.bottom)).normalized());
+    p.drawRect(QRectF(f.At(0, box.top), f.At(boxRight, box.bottom)).normalized());
   }
+  const QFont setFont = SizedFont(f.h, legend.size.fontSize);
   for (const LegendLine& line : legend.lines) {
     if (line.kind == LegendLine::Kind::GroupTitle) {
       double size = legend.size.fontSize;
       const QString text = Q(line.text);
       auto widthOf = [&](double s) {
-        return QFontMetricsF(SizedFont(h, s)).horizontalAdvance(text) / view.width() * kLegendWidthUnits;
+        return QFontMetricsF(SizedFont(f.h, s)).horizontalAdvance(text) / view.width() * kLegendWidthUnits;
       };
       while (widthOf(size) > 250 && size >= 61) size *= 0.9;
-      QFont font = SizedFont(h, size);
+      QFont font = SizedFont(f.h, size);
       p.setFont(font);
       const QFontMetricsF fm(font);
       // The title sits on the box edge, which is cleared behind it.
-      const QPointF base = at(10, line.baseline);
-      p.fillRect(QRectF(base.x(), base.y() - fm.ascent() / 2 - px, fm.horizontalAdvance(text), 2 * px + 1), bg);
-      p.setPen(fg);
+      const QPointF base = f.At(10, line.baseline);
+      p.fillRect(QRectF(base.x(), base.y() - fm.ascent() / 2 - f.px, fm.horizontalAdvance(text), 2 * f.px + 1), f.bg);
+      p.setPen(f.fg);
       p.drawText(QPointF(base.x(), base.y() + fm.ascent() / 2 - fm.descent() / 2), text);
       continue;
     }
-    QFont font = SizedFont(h, legend.size.fontSize);
-    p.setFont(font);
-    const QColor colour = bw ? QColor(Qt::black) : SetColour(line.set, style.background);
+    p.setFont(setFont);
+    const QColor colour = f.SetPen(line.set, style.background);
     p.setPen(colour);
-    p.drawText(at(5, line.baseline + lift), Q(line.text));
-    if (bw) {
+    p.drawText(f.At(5, line.baseline + f.lift), Q(line.text));
+    if (f.bw) {
       const PlotSet& set = graph.sets[static_cast<size_t>(line.set)];
-      QPen sample(colour, px, PatternStyle(set.pattern));
-      p.setPen(sample);
-      const double y = line.baseline + lift - legend.size.lineSpacing * 0.25;
-      p.drawLine(at(5, y), at(268, y));
-    }
-    if (!line.readout.empty()) {
-      const QString r = Q(line.readout);
-      const QFontMetricsF fm(font);
-      const QPointF right = at(268, line.baseline + lift);
-      p.setPen(colour);
-      p.drawText(QPointF(right.x() - fm.horizontalAdvance(r), right.y()), r);
+      p.setPen(QPen(colour, f.px, PatternStyle(set.pattern)));
+      const double y = line.baseline + f.lift - legend.size.lineSpacing * 0.25;
+      p.drawLine(f.At(5, y), f.At(268, y));
     }
   }
-  p.setFont(SizedFont(h, 100));
-  p.setPen(fg);
-  p.drawText(at(20, 45), Q(graph.xCaption));
-  if (gv.cursorOn) p.drawText(at(20, 12), Q("Deg" + DegreeDescription(gv.cursorX)));
+  p.setFont(SizedFont(f.h, 100));
+  p.setPen(f.fg);
+  p.drawText(f.At(20, 45), Q(graph.xCaption));
   p.restore();
+}
+
+void DrawLegendReadouts(QPainter& p, const QRectF& view, const GraphView& gv, const LegendLayout& legend,
+                        const RenderStyle& style) {
+  // Nothing to draw leaves nothing behind (no state changes in an SVG).
+  const bool any = std::any_of(legend.lines.begin(), legend.lines.end(), [](const LegendLine& l) {
+    return l.kind == LegendLine::Kind::Set && !l.readout.empty();
+  });
+  if (!any && !gv.cursorOn) return;
+  p.save();
+  const LegendFrame f(view, legend, style);
+  p.setClipRect(view);
+  const QFont font = SizedFont(f.h, legend.size.fontSize);
+  const QFontMetricsF fm(font);
+  p.setFont(font);
+  for (const LegendLine& line : legend.lines) {
+    if (line.kind != LegendLine::Kind::Set || line.readout.empty()) continue;
+    const QString r = Q(line.readout);
+    const QPointF right = f.At(268, line.baseline + f.lift);
+    p.setPen(f.SetPen(line.set, style.background));
+    p.drawText(QPointF(right.x() - fm.horizontalAdvance(r), right.y()), r);
+  }
+  if (gv.cursorOn) {
+    p.setFont(SizedFont(f.h, 100));
+    p.setPen(f.fg);
+    p.drawText(f.At(20, 12), Q("Deg" + DegreeDescription(gv.cursorX)));
+  }
+  p.restore();
+}
+
+void DrawLegend(QPainter& p, const QRectF& view, const Graph& graph, const GraphView& gv, const LegendLayout& legend,
+                const RenderStyle& style) {
+  DrawLegendBase(p, view, graph, legend, style);
+  DrawLegendReadouts(p, view, gv, legend, style);
+}
+
+namespace {
+
+// What the cached legend picture shows: the layout without its readouts.
+bool SameBase(const LegendLayout& a, const LegendLayout& b) {
+  if (!(a.size == b.size) || a.lines.size() != b.lines.size() || a.boxes.size() != b.boxes.size()) return false;
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    const LegendLine &x = a.lines[i], &y = b.lines[i];
+    if (x.kind != y.kind || x.set != y.set || x.baseline != y.baseline || x.text != y.text) return false;
+  }
+  for (size_t i = 0; i < a.boxes.size(); ++i) {
+    const LegendBox &x = a.boxes[i], &y = b.boxes[i];
+    if (x.top != y.top || x.bottom != y.bottom || x.selected != y.selected) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LegendPainter::Paint(QPainter& p, const QRectF& view, const Graph& graph, const GraphView& gv,
+                          const LegendLayout& legend, const RenderStyle& style) {
+  const QSize size = view.size().toSize();
+  if (cache_.isNull() || cache_.size() != size || style.background != background_ || caption_ != graph.xCaption ||
+      !SameBase(legend, drawn_)) {
+    cache_ = QPixmap(size);
+    QPainter cp(&cache_);
+    DrawLegendBase(cp, QRectF(QPointF(0, 0), view.size()), graph, legend, style);
+    drawn_ = legend;
+    background_ = style.background;
+    caption_ = graph.xCaption;
+    ++pictureDraws_;
+  }
+  p.drawPixmap(view.topLeft(), cache_);
+  DrawLegendReadouts(p, view, gv, legend, style);
 }
 
 void DrawCursor(QPainter& p, const QRectF& view, const GraphView& gv) {
@@ -402,9 +493,12 @@ int PrintGraphPages(QPagedPaintDevice& device, const Graph& graph, const GraphVi
     }
     std::vector<double> heights;
     for (const TextBlock& b : blocks) heights.push_back((b.LineCount() + 1) * hm.height());
-    // Landscape pages hold the graph alone: the text starts on page 2.
-    std::vector<BlockPlace> places =
-        PlaceBlocks(heights, portrait ? firstTop : page.contentBottom + 1, pageTop, page.contentBottom);
+    // Landscape pages hold the graph alone: the text starts at the top of
+    // page 2. (Placed below the end of page 1 instead, the first block was
+    // cut to nothing, and the first group's summary was never printed.)
+    const int firstPage = portrait ? 0 : 1;
+    std::vector<BlockPlace> places = PlaceBlocks(heights, portrait ? firstTop : pageTop, pageTop, page.contentBottom);
+    for (BlockPlace& place : places) place.page += firstPage;
     int onPage = 0;
     const auto lefts = SummaryColumnLefts(page.w);
     for (size_t i = 0; i < blocks.size(); ++i) {

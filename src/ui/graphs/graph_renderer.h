@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <functional>
@@ -56,6 +57,31 @@ void DrawGraph(QPainter& p, const QRectF& view, const Graph& graph, const GraphV
 // black and white), readouts, the X caption and the cursor's degree.
 void DrawLegend(QPainter& p, const QRectF& view, const Graph& graph, const GraphView& gv, const LegendLayout& legend,
                 const RenderStyle& style);
+// Its two layers: everything but the readouts, and the readouts (cursor
+// values or shifts) with the cursor's degree drawn over it.
+void DrawLegendBase(QPainter& p, const QRectF& view, const Graph& graph, const LegendLayout& legend,
+                    const RenderStyle& style);
+void DrawLegendReadouts(QPainter& p, const QRectF& view, const GraphView& gv, const LegendLayout& legend,
+                        const RenderStyle& style);
+
+// The window's legend: the base layer is kept as a picture and drawn again
+// only when what it shows changes, so a cursor move redraws the readouts
+// alone.
+class LegendPainter {
+ public:
+  void Paint(QPainter& p, const QRectF& view, const Graph& graph, const GraphView& gv, const LegendLayout& legend,
+             const RenderStyle& style);
+  void Invalidate() { cache_ = QPixmap(); }
+  // The base layer was drawn this many times.
+  int PictureDraws() const { return pictureDraws_; }
+
+ private:
+  QPixmap cache_;
+  LegendLayout drawn_;
+  int background_ = -1;
+  std::string caption_;
+  int pictureDraws_ = 0;
+};
 // The cursor line and the zoom box, drawn over the cached picture.
 void DrawCursor(QPainter& p, const QRectF& view, const GraphView& gv);
 void DrawZoomBox(QPainter& p, const QRectF& box);

@@ -38,6 +38,8 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
+#include "shell/graph_tests.h"
+#include "ui/printing/window_image.h"
 
 namespace lobrix::ui {
 
@@ -163,8 +165,8 @@ LegendCanvas::LegendCanvas(GraphWindow& window, QWidget* parent) : QWidget(paren
 
 void LegendCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  DrawLegend(p, rect(), window_.graph_, window_.view_, window_.CurrentLegend(),
-             {PrintStyle::Screen, window_.view_.display.background});
+  painter_.Paint(p, rect(), window_.graph_, window_.view_, window_.CurrentLegend(),
+                 {PrintStyle::Screen, window_.view_.display.background});
 }
 
 void LegendCanvas::mousePressEvent(QMouseEvent* e) {
@@ -180,7 +182,6 @@ GraphWindow::GraphWindow(AppContext& ctx, GraphChoice choice, GraphWindowHooks h
   setObjectName("frmGraphx");
   setAttribute(Qt::WA_DeleteOnClose, false);
   const auto& display = ctx_.run.config.graphDisplay;
-  mode_ = display[2] == 0 ? TestMode::Single : TestMode::Multiple;
   view_.display.background = display[5] == 7 || display[5] == 15 ? display[5] : 0;
   view_.display.grid = static_cast<GridStyle>(std::clamp(display[0], 0, 2));
   view_.display.lines = display[4] >= 2 ? LineStyle::Thick : LineStyle::Thin;
@@ -232,12 +233,11 @@ void GraphWindow::BuildMenus() {
   connect(printColour_, &QAction::triggered, this, [this] { Print(PrintStyle::Colour); });
   printBw_ = file->addAction("Print Black && White (dashed lines)");
   connect(printBw_, &QAction::triggered, this, [this] { Print(PrintStyle::BlackAndWhite); });
+  // The printer setup of the whole program: its orientation is kept in the
+  // configuration, and the graph prints in it.
   connect(file->addAction("Windows Print Options"), &QAction::triggered, this, [this] {
     OwnDialog own(*this);
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-      printOrientation_ = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    RunPrinterSetup(this, ctx_.run.config.pageOrientation);
   });
   connect(file->addAction("Exit"), &QAction::triggered, this, &QWidget::close);
 
@@ -377,7 +377,8 @@ void GraphWindow::BuildToolbar() {
     b->setText(QString::fromUtf8(kButtons[i].glyph));
     b->setToolTip(kButtons[i].tip);
     b->setFocusPolicy(Qt::NoFocus);
-    tools->addWidget(b);
+    // A widget on a tool bar is shown and hidden through its action.
+    buttonActions_[static_cast<size_t>(i)] = tools->addWidget(b);
     buttons_[static_cast<size_t>(i)] = b;
     // Shift is read when the button goes down.
     connect(b, &QToolButton::pressed, this,
@@ -393,12 +394,15 @@ void GraphWindow::BuildToolbar() {
 void GraphWindow::ShowButtons() {
   const std::string& t = choice_.graphType;
   const bool both = Has(t, "Int & Exh");
-  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) Button(b)->setVisible(Has(t, "Int"));
-  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) Button(b)->setVisible(Has(t, "Exh"));
-  for (GraphButton b : {GraphButton::BothAdvance, GraphButton::BothRetard}) Button(b)->setVisible(both);
-  singleTest_->setVisible(mode_ == TestMode::Multiple);
-  multipleTests_->setVisible(mode_ == TestMode::Single);
+  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) ShowButton(b, Has(t, "Int"));
+  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) ShowButton(b, Has(t, "Exh"));
+  for (GraphButton b : {GraphButton::BothAdvance, GraphButton::BothRetard}) ShowButton(b, both);
+  const TestMode mode = GraphTestMode(ctx_);
+  singleTest_->setVisible(mode == TestMode::Multiple);
+  multipleTests_->setVisible(mode == TestMode::Single);
 }
+
+void GraphWindow::ShowButton(GraphButton b, bool on) { buttonActions_[static_cast<size_t>(b)]->setVisible(on); }
 
 std::vector<GraphHistoryRow> GraphWindow::HistoryRows() const {
   std::vector<GraphHistoryRow> rows;
@@ -418,7 +422,7 @@ void GraphWindow::Rebuild() {
   printColour_->setText("Print Color (solid lines)");
   GraphBuildRequest request;
   request.choice = choice_;
-  request.mode = mode_;
+  request.mode = GraphTestMode(ctx_);
   request.currentTitle = ctx_.test.testName.substr(0, 16);
   request.firstCylinder = ctx_.analysis.choices.firstCylinder;
   auto load = [this](const std::string& path) -> std::optional<CamTest> {
@@ -439,8 +443,7 @@ void GraphWindow::Rebuild() {
 }
 
 void GraphWindow::SetTestMode(TestMode mode) {
-  mode_ = mode;
-  ctx_.run.config.graphDisplay[2] = mode == TestMode::Single ? 0 : 1;
+  SetGraphTestMode(ctx_, mode);
   Rebuild();
   OfferTip(mode == TestMode::Single ? kTipSingleTest : kTipMultipleTests);
 }
@@ -656,9 +659,9 @@ bool GraphWindow::PrintTo(QPagedPaintDevice& device, PrintStyle style) {
 
 void GraphWindow::Print(PrintStyle style) {
   OwnDialog own(*this);
-  QPrinter printer(QPrinter::HighResolution);
-  if (printOrientation_ != 0)
-    printer.setPageOrientation(printOrientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrinter& printer = SharedPrinter();
+  const int orientation = ctx_.run.config.pageOrientation;
+  if (orientation != 0) printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!PrintTo(printer, style))

@@ -53,6 +53,8 @@ class LegendCanvas : public QWidget {
   Q_OBJECT
  public:
   explicit LegendCanvas(GraphWindow& window, QWidget* parent = nullptr);
+  // The legend without its readouts was drawn again this many times.
+  int PictureDraws() const { return painter_.PictureDraws(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -60,6 +62,7 @@ class LegendCanvas : public QWidget {
 
  private:
   GraphWindow& window_;
+  LegendPainter painter_;
 };
 
 // The buttons of the toolbar, by number.
@@ -124,6 +127,7 @@ class GraphWindow : public QMainWindow {
   LegendLayout CurrentLegend() const;
   QToolButton* Button(GraphButton b) const { return buttons_[static_cast<size_t>(b)]; }
   GraphCanvas* Canvas() const { return canvas_; }
+  LegendCanvas* Legend() const { return legend_; }
   int Rebuilds() const { return rebuilds_; }
 
   // Called by the canvases.
@@ -144,6 +148,7 @@ class GraphWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void ShowButtons();
+  void ShowButton(GraphButton b, bool on);
   void Redraw(const std::optional<ScaleStep>& step = std::nullopt);
   void Beep();
   void ShiftPressed(ShiftKinds kinds, int degrees);
@@ -171,7 +176,6 @@ class GraphWindow : public QMainWindow {
   AppContext& ctx_;
   GraphChoice choice_;
   GraphWindowHooks hooks_;
-  TestMode mode_ = TestMode::Multiple;
   Graph graph_;
   GraphView view_;
   TimingShifts shifts_;
@@ -184,6 +188,7 @@ class GraphWindow : public QMainWindow {
   GraphCanvas* canvas_ = nullptr;
   LegendCanvas* legend_ = nullptr;
   std::array<QToolButton*, kGraphButtons> buttons_{};
+  std::array<QAction*, kGraphButtons> buttonActions_{};
   QAction* printColour_ = nullptr;
   QAction* printBw_ = nullptr;
   QAction* singleTest_ = nullptr;
@@ -194,7 +199,6 @@ class GraphWindow : public QMainWindow {
   QAction* adjusted_ = nullptr;
   QAction* original_ = nullptr;
   std::array<QAction*, 4> lineItems_{};
-  int printOrientation_ = 0;
 };
 
 // Opens the graph window for `choice` ("Make Graph" of the graph menu and

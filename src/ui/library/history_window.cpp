@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/text.h"
+#include "shell/graph_tests.h"
 #include "shell/library_flow.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
@@ -18,9 +19,6 @@
 namespace lobrix::ui {
 
 namespace {
-
-// The graph window's single/multiple tests choice (configuration group 4).
-constexpr size_t kGraphTestsOption = 2;
 
 void PaintHistory(QPrinter& printer, const History& history, int slotCount, const std::string& libraryRoot,
                   const std::vector<int>& columns, const std::string& comment) {
@@ -87,7 +85,7 @@ HistoryWindow::HistoryWindow(AppContext& ctx, bool fromGraph, std::function<void
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* bar = menuBar();
   auto set = [this](bool multiple) {
-    ctx_.run.config.graphDisplay[kGraphTestsOption] = multiple ? 1 : 0;
+    SetGraphTestMode(ctx_, multiple ? TestMode::Multiple : TestMode::Single);
     close();
   };
   connect(bar->addAction("Graph Tests Marked 'Yes'   "), &QAction::triggered, this, [set] { set(true); });

@@ -29,10 +29,14 @@ namespace lobrix::ui {
 
 // ---- Open a Test File --------------------------------------------------------
 
+// What Open does with the chosen test: make it the current test, or add it
+// to the graph (the graph window's "Add Test"; the current test stays).
+enum class OpenPurpose { OpenTest, AddToGraph };
+
 class OpenTestWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit OpenTestWindow(AppContext& ctx, QWidget* parent = nullptr);
+  explicit OpenTestWindow(AppContext& ctx, QWidget* parent = nullptr, OpenPurpose purpose = OpenPurpose::OpenTest);
 
   // The user's actions, public so tests drive them.
   void ChooseFolder(const QString& name);
@@ -60,7 +64,11 @@ class OpenTestWindow : public QDialog {
   std::string ChosenFolder() const;
   std::string ChosenFile() const;
 
+  // Opens or adds the test at `path`; true when done.
+  bool Take(const std::string& path);
+
   AppContext& ctx_;
+  OpenPurpose purpose_;
   QListWidget* folders_ = nullptr;
   QListWidget* files_ = nullptr;
   QLabel* count_ = nullptr;
@@ -194,6 +202,9 @@ class NewTestWindow : public QDialog {
 
 // Each returns true when the current test changed (the main screen refreshes).
 bool RunOpen(QWidget* parent, AppContext& ctx);
+// The graph window's "Add Test": the Open window (or the system dialog) in
+// its add-to-graph mode. True when a test was added to the graph.
+bool RunAddTestToGraph(QWidget* parent, AppContext& ctx);
 bool RunSave(QWidget* parent, AppContext& ctx);
 bool RunSaveAs(QWidget* parent, AppContext& ctx);
 bool RunNewTest(QWidget* parent, AppContext& ctx);

@@ -17,6 +17,8 @@
 
 #include "files/test_file.h"
 #include "model/test_facts.h"
+#include "shell/follower_flow.h"
+#include "shell/graph_tests.h"
 #include "shell/library_flow.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
@@ -66,7 +68,8 @@ bool UseSystemDialogs(const AppContext& ctx) { return ctx.run.config.useFileDial
 
 // ---- Open a Test File --------------------------------------------------------
 
-OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent, OpenPurpose purpose)
+    : QDialog(parent), ctx_(ctx), purpose_(purpose) {
   setObjectName("frmOpen");
   setWindowTitle("Open Test File");
   const std::string term = FolderTerm(ctx_);
@@ -152,7 +155,7 @@ OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent) : QDialog(paren
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(advanced_, &QPushButton::clicked, this, [this] {
     if (auto path = SystemOpenDialog(this, ctx_)) {
-      if (OpenTestPath(ctx_, *path)) accept();
+      if (Take(*path)) accept();
     }
   });
   resize(900, 520);
@@ -260,9 +263,18 @@ void OpenTestWindow::ChooseFile(int row) {
   comments_->setPlainText(Q(r.preview.text1));
 }
 
+bool OpenTestWindow::Take(const std::string& path) {
+  return purpose_ == OpenPurpose::AddToGraph ? AddTestToGraph(ctx_, path) : OpenTestPath(ctx_, path);
+}
+
 void OpenTestWindow::OpenChosen() {
   const std::string file = ChosenFile();
   const std::string folder = ChosenFolder();
+  if (purpose_ == OpenPurpose::AddToGraph) {
+    // The current test stays, so there is nothing to save first.
+    if (OpenChoiceMade(ctx_, folder, file) && Take(LibraryPath(ctx_.folder, folder, file))) accept();
+    return;
+  }
   if (!file.empty() && !folder.empty()) {
     BeforeOpen b = AskBeforeOpen(ctx_);
     if (b == BeforeOpen::Cancel) return;
@@ -395,6 +407,15 @@ bool RunOpen(QWidget* parent, AppContext& ctx) {
   return false;
 }
 
+bool RunAddTestToGraph(QWidget* parent, AppContext& ctx) {
+  if (UseSystemDialogs(ctx)) {
+    auto path = SystemOpenDialog(parent, ctx);
+    return path && AddTestToGraph(ctx, *path);
+  }
+  OpenTestWindow w(ctx, parent, OpenPurpose::AddToGraph);
+  return w.exec() == QDialog::Accepted;
+}
+
 bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
   BeforeOpen b = AskBeforeOpen(ctx);
   if (b == BeforeOpen::Cancel) return false;
@@ -402,7 +423,7 @@ bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
   auto volumes = RemovableVolumes();
   auto path = SystemOpenDialog(parent, ctx, volumes.empty() ? QString() : QString::fromStdString(volumes.front()));
   // A test from a volume is not part of the library: it is not recorded.
-  return path && ReadTest(ctx, ReadMode::Named, *path).Ok() && (ctx.run.testLoaded = true);
+  return path && ReadTest(ctx, ReadMode::Named, *path, OpenTestHooks(ctx)).Ok() && (ctx.run.testLoaded = true);
 }
 
 void RunSaveToVolume(QWidget*, AppContext& ctx) {

@@ -1,5 +1,7 @@
 #include "acquisition/recording_session.h"
 
+#include "analysis/virtual_follower.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -587,7 +589,7 @@ void RecordingSession::StoreLobe(const GeneratedPoints& points, const Gaps& gaps
   for (const auto& p : points.points) top = std::max(top, ParseLeadingNumber(p.lift));
   FindFirstLastPointGraphMarkers(top, lobe, ctx_.dialogs);
   lobe.summary[LobeSummary::Comments] = GapComment(gaps, points, lobe.summary[LobeSummary::DriftError]);
-  if (test.SpecNumber(kFollowerType) > 1) test.MakeMeasuredCopy();
+  if (test.SpecNumber(kFollowerType) > 1) KeepMeasuredCopy(test, test.currentLobe, LiftUnitOf(ctx_.prefs.metric));
   AnalysisContext actx{test, ctx_.prefs, ctx_.analysis, ctx_.dialogs};
   MakeOutput(actx, LobeIsIntake() ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary, "Lobe Summary",
              test.currentLobe);

@@ -400,16 +400,29 @@ std::optional<std::vector<double>> ResampleToCamDegrees(const std::vector<LobePo
   return values;
 }
 
+namespace {
+
+// The lobe's readings become its measured copy, in inches.
+void CopyMeasured(LobeData& lobe, LiftUnit unit) {
+  lobe.measured = lobe.points;
+  if (unit == LiftUnit::Millimetres)
+    for (auto& p : lobe.measured)
+      if (!Trim(p.lift).empty()) p.lift = FormatPattern(ParseLeadingNumber(p.lift) / 25.4, "###0.000000");
+}
+
+}  // namespace
+
 void EnsureMeasuredCopy(CamTest& test, LiftUnit unit) {
   const bool had = HasMeasuredCopy(test);
-  for (int i = 0; i < static_cast<int>(test.lobes.size()); ++i) {
-    LobeData& lobe = test.lobes[static_cast<size_t>(i)];
+  for (auto& lobe : test.lobes) {
     if (had && lobe.HoldsMeasuredCopy()) continue;
-    lobe.measured = lobe.points;
-    if (unit == LiftUnit::Millimetres)
-      for (auto& p : lobe.measured)
-        if (!Trim(p.lift).empty()) p.lift = FormatPattern(ParseLeadingNumber(p.lift) / 25.4, "###0.000000");
+    CopyMeasured(lobe, unit);
   }
+  test.SetSpec(kMeasuredCopy, kMeasuredCopyMarker);
+}
+
+void KeepMeasuredCopy(CamTest& test, int lobeIndex, LiftUnit unit) {
+  CopyMeasured(test.Lobe(lobeIndex), unit);
   test.SetSpec(kMeasuredCopy, kMeasuredCopyMarker);
 }
 

@@ -168,6 +168,9 @@ double InstantRatio(double valveLift, double camLift);
 
 // Makes the measured copy (in inches) of a test without one.
 void EnsureMeasuredCopy(CamTest& test, LiftUnit unit);
+// A lobe just recorded with the virtual follower in use: its readings, in
+// inches, become its measured copy; the other lobes keep theirs.
+void KeepMeasuredCopy(CamTest& test, int lobeIndex, LiftUnit unit);
 
 inline constexpr const char* kGeometryErrorText =
     "Valve Train geometry error.  Some settings describing the 'Virtual Follower' system are not accurate or have "

@@ -132,6 +132,24 @@ TEST_F(Recording, PointsAreWholeDegreesAndAtMost400) {
   EXPECT_EQ(test.Spec(kRecordedPoints), " 400");
 }
 
+// With the virtual follower in use the lobe just recorded keeps its
+// readings, in inches, as its measured copy; other lobes keep theirs.
+TEST_F(Recording, VirtualFollowerKeepsTheRecordedLobeInInchesOnly) {
+  prefs.metric = true;
+  test.SetSpec(kFollowerType, "2");
+  test.Lobe(1).measured = {{"10", ".123"}};
+  ASSERT_EQ(Record({.start = 20, .step = 0.5, .lift = [](double d) { return 25.4 * LobeLift(d); }}),
+            RunOutcome::Stored);
+  const LobeData& lobe = test.Current();
+  ASSERT_EQ(lobe.measured.size(), lobe.points.size());
+  double top = 0;
+  for (const auto& p : lobe.measured) top = std::max(top, ParseLeadingNumber(p.lift));
+  EXPECT_NEAR(top, 0.4, 0.001);
+  ASSERT_EQ(test.Lobe(1).measured.size(), 1u);
+  EXPECT_EQ(test.Lobe(1).measured[0].lift, ".123");
+  EXPECT_EQ(test.Spec(kMeasuredCopy), kMeasuredCopyMarker);
+}
+
 TEST_F(Recording, SpringDataHoldsOneLinePerSample) {
   Turning t{.start = 20, .step = 0.5};
   bool ended = false;

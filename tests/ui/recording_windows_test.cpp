@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "ui/acquisition/recording_window.h"
 #include "ui/acquisition/tester_specs_window.h"
+#include "ui/acquisition/wheel_window.h"
 
 namespace lobrix {
 namespace {
@@ -51,6 +52,7 @@ TEST(RecordingWindow, ShowsTheLobeAndItsReadingsAndRecordsWithTheKeys) {
   w.FeedSample({{}, 12.5, 0.0123});
   EXPECT_EQ(w.LiftReadout()->text(), ".012300");
   EXPECT_EQ(w.RotationReadout()->text(), "12.50");
+  EXPECT_DOUBLE_EQ(w.Wheel()->Pointer(), 12.5);  // the wheel follows the rotation
   EXPECT_EQ(w.BottomLine()->text().toStdString(),
             "Updating Display Only (not recording).  Press <F1> with lifter on base circle to start a test.");
 

@@ -1,4 +1,5 @@
 #include "ui/acquisition/recording_window.h"
+#include "ui/acquisition/wheel_window.h"
 #include "ui/help/help_window.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "acquisition/link_settings.h"
 #include "acquisition/sample_stream.h"
@@ -104,6 +106,11 @@ RecordingWindow::RecordingWindow(AppContext& ctx, RecordingRunState& run, QWidge
   }
   grid->addWidget(lift_, 1, 0);
   grid->addWidget(rotation_, 1, 1);
+  // The test's degree wheel, its pointer at the rotation.
+  wheel_ = new WheelPicture(this);
+  wheel_->setObjectName("picWheel");
+  wheel_->SetWheelType(WheelTypeOf(ctx_.test));
+  grid->addWidget(wheel_, 0, 2, 3, 1);
   backward_ = new QLabel("Backward", this);
   backward_->setStyleSheet("color: red; font-weight: bold");
   backward_->hide();
@@ -275,6 +282,9 @@ void RecordingWindow::Bind() {
   lobe_->setText(Q(session_.LobeLabel()));
   lift_->setText(Q(session_.LiftReadout()));
   rotation_->setText(Q(session_.RotationReadout()));
+  double turn = std::fmod(session_.Rotation(), 360.0);
+  if (turn < 0) turn += 360;
+  wheel_->SetPointer(turn);
   bottom_->setText(Q(session_.BottomLine()));
   record_->setText(Q(session_.RecordItem()));
   tdc_->setText(Q(session_.TdcItem()));
@@ -291,7 +301,7 @@ void RunRecording(QWidget* parent, AppContext& ctx, RecordingRunState& run, cons
   for (;;) {
     RecordingWindow w(ctx, run, parent);
     w.lobeStored = lobeChanged;
-    w.resize(640, 360);
+    w.resize(820, 400);
     if (!w.StartLink()) return;
     w.exec();
     LobeMove move = w.Move();

@@ -18,6 +18,7 @@ namespace lobrix::ui {
 
 class LinkDriver;
 class QtSerialPort;
+class WheelPicture;
 
 // What recording keeps for the program run: the encoder's index and the
 // box's handshake outlive the window.
@@ -46,6 +47,7 @@ class RecordingWindow : public QDialog {
   QAction* RecordAction() const { return record_; }
   QAction* TdcAction() const { return tdc_; }
   LobeMove Move() const { return session_.Move(); }
+  WheelPicture* Wheel() const { return wheel_; }
   // Called after every run that stored the lobe, so the main screen shows
   // it while the window stays open.
   std::function<void()> lobeStored;
@@ -73,6 +75,7 @@ class RecordingWindow : public QDialog {
   QLabel* liftCaption_;
   QLabel* lift_;
   QLabel* rotation_;
+  WheelPicture* wheel_ = nullptr;
   QLabel* backward_;
   QLabel* bottom_;
   QAction* record_;

@@ -230,11 +230,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
   std::optional<AsciiOptions> ascii = AsciiOptions{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&](std::string& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
+    auto next = [&](std::string& v) { return TakeValue(args, i, v); };
     std::string v;
     if (a == "--csv") {
       format = Format::Csv;

@@ -23,4 +23,12 @@ struct Register {
   explicit Register(Command c) { Registry().push_back(c); }
 };
 
+// The value of the option at `args[i]`: the next argument, stepping `i` onto
+// it; false when the option is the last argument.
+inline bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
+  if (i + 1 >= args.size()) return false;
+  value = args[++i];
+  return true;
+}
+
 }  // namespace lobrix::cli

@@ -70,11 +70,7 @@ bool ParseArgs(const std::vector<std::string>& args, GraphArgs& g, std::ostream&
   g.choice.include = {0, 1, 1, 1};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&](std::string& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
+    auto next = [&](std::string& v) { return TakeValue(args, i, v); };
     std::string v;
     if (a == "--output") {
       if (!next(g.name)) return false;

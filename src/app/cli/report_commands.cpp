@@ -56,11 +56,7 @@ bool ParseInclude(const std::string& list, PrintOptions& o) {
 bool ParseArgs(const std::vector<std::string>& args, PrintArgs& p) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&](std::string& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
+    auto next = [&](std::string& v) { return TakeValue(args, i, v); };
     std::string v;
     if (a == "--output") {
       if (!next(p.name)) return false;

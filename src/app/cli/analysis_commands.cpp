@@ -314,7 +314,8 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
 const Register kSummary{
     {"summary", "summary FILE... [--csv|--json]   lobe summaries of tests (Compare Lobes table)", Summary}};
 const Register kReport{
-    {"report", "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json] [--ascii OUT]   one report",
+    {"report",
+     "report FILE --output NAME [--lobe N] [--choice KEY=VALUE ...] [--csv|--json] [--ascii OUT]   one report",
      Report}};
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "files/test_file.h"
-#include "setup/cylinder_offsets.h"
 #include "model/test_facts.h"
+#include "setup/cylinder_offsets.h"
 #include "setup/preferences.h"
 #include "shell/app_context.h"
 
@@ -137,7 +137,9 @@ int Resave(const ProgramFolder& folder, const std::vector<std::string>& args, st
 }
 
 const Register kShow{{"show", "show FILE [--json]    read a test file as Open does and print it", Show}};
-const Register kResave{{"resave", "resave IN OUT         read a test file and write it again as Save As does (status 4: IN ended early)", Resave}};
+const Register kResave{
+    {"resave", "resave IN OUT         read a test file and write it again as Save As does (status 4: IN ended early)",
+     Resave}};
 
 }  // namespace
 }  // namespace lobrix::cli

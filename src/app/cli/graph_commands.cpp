@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "app/cli/cli.h"
+#include "app/cli/headless_app.h"
 #include "app/cli/session.h"
 #include "base/text.h"
 #include "files/test_file.h"
@@ -105,17 +106,6 @@ bool ParseArgs(const std::vector<std::string>& args, GraphArgs& g, std::ostream&
 // holds it (16 characters at most).
 std::string GraphTitleOf(const std::string& path) {
   return std::filesystem::path(path).filename().string().substr(0, 16);
-}
-
-// Qt draws text only with a GUI application; the command line needs no
-// display for it.
-std::unique_ptr<QGuiApplication> HeadlessApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "lobrix-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 bool WritePicture(const GraphArgs& g, const Graph& graph, const GraphView& view, const TimingShifts& shifts) {

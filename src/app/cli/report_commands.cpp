@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/cli/cli.h"
+#include "app/cli/headless_app.h"
 #include "app/cli/report_export.h"
 #include "app/cli/session.h"
 #include "base/text.h"
@@ -80,17 +81,6 @@ bool ParseArgs(const std::vector<std::string>& args, PrintArgs& p) {
     }
   }
   return !p.files.empty() && !p.name.empty() && !p.out.empty();
-}
-
-// Qt draws text only with a GUI application; the command line needs no
-// display for it.
-std::unique_ptr<QGuiApplication> HeadlessApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "lobrix-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int Print(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

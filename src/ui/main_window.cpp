@@ -489,7 +489,11 @@ void MainWindow::HandleActivation() {
   }
   if (plan.showWarning && startupWindows_ && !ctx_.run.warningShown) {
     ctx_.run.warningShown = true;
-    ShowWarningAndDecimalCheck(ctx_.folder, this, formatter_, stopProgram_);
+    // A stop from the warning ends the activation here, whoever stops the run.
+    ShowWarningAndDecimalCheck(ctx_.folder, this, formatter_, [this] {
+      quitting_ = true;
+      stopProgram_();
+    });
   }
   if (quitting_) {
     inActivation_ = false;

@@ -136,6 +136,7 @@ TEST_F(Recording, PointsAreWholeDegreesAndAtMost400) {
 // readings, in inches, as its measured copy; other lobes keep theirs.
 TEST_F(Recording, VirtualFollowerKeepsTheRecordedLobeInInchesOnly) {
   prefs.metric = true;
+  prefs.SetItem(Preferences::WarnHighAccels, 1);  // millimetre rates are not judged here
   test.SetSpec(kFollowerType, "2");
   test.Lobe(1).measured = {{"10", ".123"}};
   ASSERT_EQ(Record({.start = 20, .step = 0.5, .lift = [](double d) { return 25.4 * LobeLift(d); }}),

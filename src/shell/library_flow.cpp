@@ -1,5 +1,7 @@
 #include "shell/library_flow.h"
 
+#include "shell/cam_file_handover.h"
+
 #include <cstdio>
 
 #include "base/text.h"
@@ -169,7 +171,10 @@ bool OpenChosenTest(AppContext& ctx, const std::string& subFolder, const std::st
 }
 
 bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {
-  if (!ReadTest(ctx, ReadMode::Named, path, OpenTestHooks(ctx)).Ok()) return false;
+  const ReadResult r = ReadTest(ctx, ReadMode::Named, path, CamFileHandOverHooks(ctx));
+  // A cam file of another program waits for its menu; the test stays.
+  if (r.status == ReadStatus::Imported) return true;
+  if (!r.Ok()) return false;
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, row);
   return true;

@@ -11,9 +11,9 @@
 #include "files/cam_numbers.h"
 #include "forms/install_data.h"
 #include "model/test_facts.h"
-#include "shell/menu_commands.h"
 #include "shell/follower_flow.h"
 #include "shell/graph_tests.h"
+#include "shell/menu_commands.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 
@@ -330,6 +330,24 @@ TEST_F(Library, CamFileCommandNeedsATest) {
   EXPECT_EQ(d.Messages(), std::vector<std::string>{kCamDrWithoutDataMessage});
   ctx.run.testLoaded = true;
   EXPECT_TRUE(MayCreateCamFile(ctx));
+}
+
+}  // namespace
+}  // namespace lobrix
+
+namespace lobrix {
+namespace {
+
+// Opening a cam file of another program keeps the current test and leaves
+// the file for its menu, without calling it unrecognised.
+TEST_F(Library, OpeningACamFileHandsItToItsMenu) {
+  OpenExample();
+  const std::string source = dir.Path("camdata/EXAMPLES/MYCAM.c1");
+  fs::copy_file(std::string(LOBRIX_TEST_DATA) + "/interchange/sample.c1", source);
+  EXPECT_TRUE(OpenTestPath(ctx, source));
+  ASSERT_TRUE(ctx.run.pendingCamFile);
+  EXPECT_EQ(ctx.test.testName, "SBC-HAND");
+  EXPECT_TRUE(d.Transcript().empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "files/test_file.h"
 #include "model/test_facts.h"
+#include "shell/cam_file_handover.h"
 #include "shell/follower_flow.h"
 #include "shell/graph_tests.h"
 #include "shell/library_flow.h"
@@ -243,7 +244,10 @@ void OpenTestWindow::ChooseFile(int row) {
   const std::string name = ChosenFile();
   chosen_->setText(QString::fromStdString("Chosen File: " + name));
   const std::string path = LibraryPath(ctx_.folder, ChosenFolder(), name);
-  ReadResult r = ReadTest(ctx_.test, ReadMode::PreviewSpecs, path, ctx_.folder, ctx_.prefs, ctx_.dialogs);
+  // A cam file of another program is recognised without a word; it has no
+  // preview.
+  ReadResult r = ReadTest(ctx_.test, ReadMode::PreviewSpecs, path, ctx_.folder, ctx_.prefs, ctx_.dialogs,
+                          CamFileHandOverHooks(ctx_));
   if (!r.Ok()) {
     preview_->clear();
     comments_->clear();
@@ -423,7 +427,10 @@ bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
   auto volumes = RemovableVolumes();
   auto path = SystemOpenDialog(parent, ctx, volumes.empty() ? QString() : QString::fromStdString(volumes.front()));
   // A test from a volume is not part of the library: it is not recorded.
-  return path && ReadTest(ctx, ReadMode::Named, *path, OpenTestHooks(ctx)).Ok() && (ctx.run.testLoaded = true);
+  if (!path) return false;
+  const ReadResult r = ReadTest(ctx, ReadMode::Named, *path, CamFileHandOverHooks(ctx));
+  if (r.status == ReadStatus::Imported) return true;  // the cam-file menu follows
+  return r.Ok() && (ctx.run.testLoaded = true);
 }
 
 void RunSaveToVolume(QWidget*, AppContext& ctx) {

@@ -16,23 +16,13 @@
 #include "app/wiring/standard_hooks.h"
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/editing/edit_test_data_window.h"
 #include "ui/main_window.h"
 
 namespace lobrix {
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // The main window with the delivered hand example loaded.
 struct HandExample {

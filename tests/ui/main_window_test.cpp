@@ -21,6 +21,7 @@
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
 #include "ui/main_window.h"
@@ -32,20 +33,6 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace lobrix {
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) app_ = new QApplication(argc, argv);
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // A program folder populated from the installation data, as on a first start.
 struct Desktop {

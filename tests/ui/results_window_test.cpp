@@ -19,23 +19,13 @@
 #include "files/history.h"
 #include "files/test_file.h"
 #include "shell/startup.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/reports/report_dialogs.h"
 #include "ui/reports/results_window.h"
 
 namespace lobrix {
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 const std::string kExamples = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/";
 

@@ -213,7 +213,18 @@ CalcPlacement PlaceCalcMenu(const CalcMenu& menu) {
   p.group1Height = 360 * f.groupRows[0] + 400;
   p.group2Top = 360 * f.groupRows[0] + 200 * k + 1000;
   p.group2Height = 360 * f.groupRows[1] + 400;
-  const int named = p.rowTop[static_cast<size_t>(std::clamp(f.buttonRow, 0, kCalcMaxRows))];
+  int buttonRow = std::clamp(f.buttonRow, 0, kCalcMaxRows);
+  if (menu.group2Left > 0 && f.placement == RowPlacement::ByGroup) {
+    // The second group stands beside the first, its rows from the top.
+    const int first = f.groupRows[0];
+    for (int j = first + 1; j <= menu.RowCount() && j <= kCalcMaxRows; ++j) {
+      p.rowTop[static_cast<size_t>(j)] = p.rowTop[static_cast<size_t>(j - first)];
+      p.rowLeft[static_cast<size_t>(j)] = menu.group2Left;
+    }
+    p.group2Top = p.group1Top;
+    buttonRow = std::clamp(std::max(first, f.groupRows[1]), 0, kCalcMaxRows);
+  }
+  const int named = p.rowTop[static_cast<size_t>(buttonRow)];
   p.height = named + 1500;
   if (f.hasNote) {
     p.height += 1200;

@@ -93,6 +93,9 @@ class CalcMenu {
   std::string note;          // the note text as shown
   std::string boxCaption;    // graph and report: the caption of the cylinder box
   std::string frameCaption;  // set by a menu that names its first frame itself
+  // Twips from the left where the second group stands beside the first; 0:
+  // it stands below.
+  int group2Left = 0;
   bool group2Enabled = true;
   // Set while the menu's set-up and its first recalculation run.
   bool settingUp = false;
@@ -198,7 +201,8 @@ class CalcMenuSession {
 
 // Where the parts of the screen go, in twips from the window's top left.
 struct CalcPlacement {
-  std::array<int, kCalcMaxRows + 1> rowTop{};  // by row number; row 0 unused
+  std::array<int, kCalcMaxRows + 1> rowTop{};   // by row number; row 0 unused
+  std::array<int, kCalcMaxRows + 1> rowLeft{};  // added to a row's own left edge
   int group1Top = 0, group1Height = 0;
   int group2Top = 0, group2Height = 0;
   int noteTop = 0, noteHeight = 0;

@@ -269,6 +269,10 @@ class CamFileMenu : public CalcBehaviour {
     menu.frameCaption = view_.frameTitle;
     menu.extraWindowWidth = 3800;
     menu.left = 1000;
+    menu.group2Left = 4000;
+    // The first group's wide lists end before the second group begins (a
+    // Yes/No list is narrow already).
+    for (int r : {1, 2, 3}) menu.Row(r).extraWidth = r == 2 && !view_.kindCaption.empty() ? 0 : -750;
     menu.Row(1).Choose(rows_.lifterType);
     if (!view_.kindCaption.empty()) {
       menu.Row(2).def.caption = view_.kindCaption;

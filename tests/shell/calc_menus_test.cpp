@@ -302,6 +302,11 @@ TEST_F(OutputMenus, CamFileMenuMakesTheOpenedFileATest) {
   CalcMenu& m = s->Menu();
   EXPECT_EQ(m.Row(11).text, "sample");
   EXPECT_EQ(m.frameCaption.rfind("Options for Reading ", 0), 0u);
+  // The new test's rows stand beside the options, from the top.
+  const CalcPlacement place = PlaceCalcMenu(m);
+  EXPECT_EQ(place.rowTop[11], place.rowTop[1]);
+  EXPECT_EQ(place.rowLeft[11], 4000);
+  EXPECT_EQ(place.rowLeft[1], 0);
   EXPECT_FALSE(m.Row(13).enabled);
   ASSERT_FALSE(m.Row(12).def.entries.empty());
   s->ChooseRow(1, 4);

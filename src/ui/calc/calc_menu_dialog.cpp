@@ -74,7 +74,11 @@ void CalcMenuDialog::Build() {
     box->setObjectName(QString("fraGroup%1").arg(g));
     const int frameTop = g == 1 ? place.group1Top : place.group2Top;
     const int frameHeight = g == 1 ? place.group1Height : place.group2Height;
-    box->setGeometry(Px(80), Px(frameTop - 160), Px(place.width - 160), Px(frameHeight));
+    // Side by side the first frame ends where the second begins.
+    const int side = m.group2Left;
+    const int frameLeft = g == 2 && side > 0 ? 80 + side : 80;
+    const int frameWidth = side <= 0 ? place.width - 160 : (g == 1 ? side - 120 : place.width - 160 - side);
+    box->setGeometry(Px(frameLeft), Px(frameTop - 160), Px(frameWidth), Px(frameHeight));
     box->setVisible(g <= m.File().groupCount && m.File().groupRows[static_cast<size_t>(g - 1)] > 0);
     groups_.push_back(box);
   }
@@ -193,6 +197,9 @@ void CalcMenuDialog::BuildRow(int r, const CalcPlacement& place) {
   }
   caption->setBuddy(row.IsList() ? static_cast<QWidget*>(lists_[static_cast<size_t>(r)])
                                  : static_cast<QWidget*>(boxes_[static_cast<size_t>(r)]));
+  // A row of a group standing beside the first moves right with it.
+  if (const int left = place.rowLeft[static_cast<size_t>(r)]; left > 0)
+    for (QWidget* w : {static_cast<QWidget*>(caption), caption->buddy()}) w->move(w->x() + Px(left), w->y());
 }
 
 void CalcMenuDialog::Sync() {
@@ -376,7 +383,6 @@ bool CopyOrSwapLobesMenu(QWidget* parent, AppContext& ctx) {
   CalcMenuHooks hooks;
   return RunCalcMenu(parent, ctx, CalcMenuNumber::Edit, hooks);
 }
-
 
 std::optional<std::pair<double, double>> AskAngleAndDistance(QWidget* parent, AppContext& ctx, int pair) {
   std::optional<std::pair<double, double>> result;

@@ -7,22 +7,12 @@
 #include "base/text_file.h"
 #include "support/cli_run.h"
 #include "support/golden.h"
+#include "support/pdf_text.h"
 
 namespace lobrix::testing {
 namespace {
 
 const std::string kExamples = std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/";
-
-std::string PdfText(const std::string& pdf) {
-  std::string text;
-  FILE* p = ::popen(("pdftotext -layout " + ShellQuote(pdf) + " - 2>/dev/null").c_str(), "r");
-  if (!p) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  ::pclose(p);
-  return text;
-}
 
 TEST(CliGraph, SvgOfTheHandExampleMatchesItsGoldenFile) {
   TempDir home;
@@ -43,7 +33,7 @@ TEST(CliGraph, PdfPageHoldsTitleAxesAndLegend) {
                            "--lobe", "0", "--pdf", pdf, "--bw"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": 2 curve groups, 4 data sets\n");
-  const std::string text = PdfText(pdf);
+  const std::string text = PdfText(pdf, "-layout");
   if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
   for (const char* part :
        {"Lobrix v3.2,", "Int & Exh Cam Lift", "Crank Deg", "360", "720", ".00000", "Int Cam Lift,inches",

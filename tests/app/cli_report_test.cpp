@@ -9,6 +9,7 @@
 #include "base/text_file.h"
 #include "support/cli_run.h"
 #include "support/golden.h"
+#include "support/pdf_text.h"
 
 namespace lobrix::testing {
 namespace {
@@ -42,16 +43,7 @@ std::string WithoutPrintDate(const std::string& text) {
 
 // The text of a PDF in reading order, with the print date and time (which
 // change with every run) replaced.
-std::string PdfText(const std::string& pdf) {
-  std::string text;
-  FILE* p = ::popen(("pdftotext -raw " + ShellQuote(pdf) + " - 2>/dev/null").c_str(), "r");
-  if (!p) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  ::pclose(p);
-  return WithoutPrintDate(text);
-}
+std::string RawPdfText(const std::string& pdf) { return WithoutPrintDate(PdfText(pdf, "-raw")); }
 
 TEST(CliPrint, DurationReportOfTheHandExampleMatchesItsGoldenText) {
   TempDir home;
@@ -60,7 +52,7 @@ TEST(CliPrint, DurationReportOfTheHandExampleMatchesItsGoldenText) {
                            "cam,comments", "--pdf", pdf});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": 1 page, 17 rows\n");
-  const std::string text = PdfText(pdf);
+  const std::string text = RawPdfText(pdf);
   EXPECT_NE(text.find("Cam #: HFT 220/227"), std::string::npos);
   EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_duration_report_pdf_text", text));
 }
@@ -71,7 +63,7 @@ TEST(CliPrint, TwoTestsWithDifferencesAndTheirComparisonFiles) {
   CliRun r = RunCli(home, {"print", kExamples + "SBC-HAND", kExamples + "SBC-V8", "--output", "Int Cam Data",
                            "--difference", "--pdf", pdf});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string text = PdfText(pdf);
+  const std::string text = RawPdfText(pdf);
   EXPECT_NE(text.find("Dif."), std::string::npos);
   EXPECT_NE(text.find("SBC-V8"), std::string::npos);
   // The first lift rows of both tests and their difference.

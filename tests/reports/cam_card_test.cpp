@@ -13,6 +13,7 @@
 #include "reports/cam_card.h"
 #include "support/cli_run.h"
 #include "support/golden.h"
+#include "support/pdf_text.h"
 
 namespace lobrix::testing {
 namespace {
@@ -291,24 +292,13 @@ TEST(CamCard, LogoOnlyWhenThePreferencesAskForIt) {
   }
 }
 
-std::string PdfText(const std::string& pdf) {
-  std::string text;
-  FILE* p = ::popen(("pdftotext -layout " + ShellQuote(pdf) + " - 2>/dev/null").c_str(), "r");
-  if (!p) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  ::pclose(p);
-  return text;
-}
-
 TEST(CamCardCli, PdfOfTheHandExampleMatchesItsGoldenText) {
   TempDir home;
   const std::string pdf = home.Path("card.pdf");
   CliRun r = RunCli(home, {"card", kExamples + "SBC-HAND", "--pdf", pdf});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": cam card of SBC-HAND\n");
-  const std::string text = PdfText(pdf);
+  const std::string text = PdfText(pdf, "-layout");
   if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
   EXPECT_TRUE(MatchesGolden("reports", "cam_card_sbc_hand_pdf", text));
 }

@@ -17,6 +17,7 @@
 #include "base/text_file.h"
 #include "files/test_file.h"
 #include "shell/startup.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "ui/graphs/graph_window.h"
 #include "ui/library/library_windows.h"
@@ -228,16 +229,8 @@ TEST(GraphWindow, TheHistoryMenuSetsTheTestsModeOfTheGraph) {
 }
 
 // The text of one page of a PDF; empty when pdftotext is not there.
-std::string PdfText(const std::string& pdf, int page) {
-  const std::string command =
-      "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    ::pclose(p);
-  }
-  return text;
+std::string PdfPage(const std::string& pdf, int page) {
+  return PdfText(pdf, "-f " + std::to_string(page) + " -l " + std::to_string(page));
 }
 
 // Kept for a look at the printed page: LOBRIX_KEEP_PRINT names a folder.
@@ -270,7 +263,7 @@ TEST(GraphWindow, PrintsALandscapePage) {
   EXPECT_TRUE(w.PrintTo(pdf, PrintStyle::Colour));
   KeepPrint(d.home.Path("l.pdf"), "landscape.pdf");
   // The graph alone on page 1, every group's summary from page 2 on.
-  const std::string page1 = PdfText(d.home.Path("l.pdf"), 1), page2 = PdfText(d.home.Path("l.pdf"), 2);
+  const std::string page1 = PdfPage(d.home.Path("l.pdf"), 1), page2 = PdfPage(d.home.Path("l.pdf"), 2);
   if (page1.empty()) GTEST_SKIP() << "pdftotext is not installed";
   EXPECT_NE(page1.find("Int & Exh Cam Lift"), std::string::npos);
   EXPECT_EQ(page1.find("Test Summary for:"), std::string::npos);

@@ -20,6 +20,7 @@
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "shell/startup.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "ui/help/help_window.h"
 #include "ui/help/text_viewer.h"
@@ -180,14 +181,6 @@ TEST(PracticeWindow, ShowsTheKindsOfInputs) {
   EXPECT_EQ(answer.Captions(), std::vector<QString>{"Summary of Windows Commands"});
 }
 
-// The printed pages, read back from a PDF.
-std::string PdfText(const std::string& pdf) {
-  const std::string txt = pdf + ".txt";
-  const std::string command = "pdftotext -layout '" + pdf + "' '" + txt + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return {};
-  return ReadFileBytes(txt).value_or("");
-}
-
 TEST(TextViewer, LongTextPrintsOnSeveralPagesEachWithItsHeader) {
   TempDir dir;
   std::string text;
@@ -200,7 +193,7 @@ TEST(TextViewer, LongTextPrintsOnSeveralPagesEachWithItsHeader) {
   const int pages = viewer.PrintTo(writer);
   ASSERT_GE(pages, 2);
 
-  const std::string printed = PdfText(pdf);
+  const std::string printed = PdfText(pdf, "-layout");
   if (printed.empty()) GTEST_SKIP() << "pdftotext is not available";
   for (int p = 1; p <= pages; ++p) {
     const std::string count = "Page " + std::to_string(p) + " of " + std::to_string(pages);

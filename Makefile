@@ -6,7 +6,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
 	clang libclang-rt-14-dev locales \
 	xvfb xauth xdotool imagemagick poppler-utils socat openbox ccache \
-	desktop-file-utils appstream dpkg-dev file
+	desktop-file-utils appstream dpkg-dev file \
+	libsqlite3-dev lintian help2man bash-completion groff-base man-db
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)

@@ -518,6 +518,7 @@ void Builder::PerDegreeReport(const Pass& pass, const LiftFactor& lift) {
     if (column[kJerk] >= 0 && row < rows->jerk.size())
       out_.SetCell(column[kJerk], s, FormatPattern(rows->jerk[row], jerkFormat));
   }
+  if (column[kLift] >= 0 && choices_.writingCamFile) out_.liftValues[column[kLift]] = rows->lift;
   const int kept = ApplyRowStep(firstColumn, reportColumn_ - firstColumn, *rows);
   out_.rowCount = std::max(out_.rowCount, kept);
 }

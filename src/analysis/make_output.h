@@ -2,6 +2,7 @@
 // card, cam files, the lobe summary and the setup specs get analysed data.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct OutputSeries {
   double Point(int column, int row) const;
   // Rows built per graph series (rows past it hold 0).
   std::vector<int> seriesRows;
+
+  // Cam-file mode: the lifts behind the lift cells of a column before they
+  // were rounded to the cell, by report column, so that a table made from
+  // them can scale a lift (by a rocker ratio) before rounding it.
+  std::map<int, std::vector<double>> liftValues;
 
   int rowCount = 0;
   int columnCount = 0;

@@ -22,7 +22,7 @@ long long CamDrIntakeShift(const CamFileContent& content) {
   const CamFileKind& in = content.Kind(LobeKind::Intake);
   const CamFileKind& ex = content.Kind(LobeKind::Exhaust);
   if (!in.present || !ex.present) return 0;
-  return RoundHalfEven((in.results.startDeg - ex.results.startDeg) / 2);
+  return static_cast<long long>((in.FirstRowDegree() - ex.FirstRowDegree()) / 2);
 }
 
 std::string FormatCamDrFile(const CamFileContent& content) {
@@ -48,15 +48,16 @@ std::string FormatCamDrFile(const CamFileContent& content) {
       e.maxLift,
       ex.ValveLift(),
       e.area,
-      (360 - e.startDeg) / 2,
+      (360 - e.startDeg) / 2 - content.rowOffset,
   };
   for (double v : timing) lines.push_back(FileNumber(v));
 
-  // Both columns on the exhaust's axis: intake table row k goes on row
-  // shift + k; rows that fall outside the 360 are dropped.
+  // Both columns on one cam-angle axis, the exhaust's moved up by the row
+  // offset: intake table row k goes on row shift + k - offset. The rows are
+  // one turn of the cam, so a row past its end wraps to its top.
   const long long shift = CamDrIntakeShift(content);
   for (long long r = 0; r < kCurveValues; ++r)
-    lines.push_back(in.LiftText(r - shift) + "," + ex.LiftText(r + content.rowOffset));
+    lines.push_back(in.TurnLiftText(r, content.rowOffset - shift) + "," + ex.TurnLiftText(r, content.rowOffset));
   lines.push_back(std::string(1, '\x04'));
   return JoinLinesCrLf(lines);
 }

@@ -15,7 +15,8 @@ namespace lobrix {
 inline constexpr const char* kCamDrMagic = "1.006";
 
 // Rows the intake column is moved down so both lobes share one axis: half
-// the difference of the two series starts, to the nearest whole number.
+// the distance between the degrees of the two tables' first rows (whole,
+// even degrees both).
 long long CamDrIntakeShift(const CamFileContent& content);
 
 std::string FormatCamDrFile(const CamFileContent& content);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct CamFileKind {
   bool present = false;
   KindResults results;             // zeros for an absent kind
   std::vector<std::string> lifts;  // lift cells of the table, from its row 0 to its row count
+  std::vector<double> liftValues;  // the same lifts before they were rounded to a cell
   std::string rockerRatioText;     // the spec texts as stored
   std::string lashText;
   double rockerRatio = 0;
@@ -23,10 +25,19 @@ struct CamFileKind {
 
   // Wheel degree of series index i.
   double P(double i) const { return results.startDeg + 2 * i; }
+  // Wheel degree of table row 0: the rows lie on the even degrees from the
+  // even degree at or below the series start.
+  double FirstRowDegree() const { return 2 * std::floor(results.startDeg / 2); }
   double ValveLift() const { return rockerRatio * results.maxLift - lash; }
   // The lift text of table row `row`: ".0000" past the table or where the
   // cell reads as 0.
   std::string LiftText(long long row) const;
+  // The lift text of row `row` of a file of one cam turn (360 rows) whose
+  // row 0 holds table row `first`. Table rows past the turn belong at its
+  // top, where the lobe is on its base circle: every table row lands on
+  // the file row of its cam angle, and where two do (a table of more than
+  // one turn) the higher lift is written.
+  std::string TurnLiftText(long long row, long long first) const;
 };
 
 struct CamFileContent {

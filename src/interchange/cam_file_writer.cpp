@@ -144,6 +144,10 @@ CamFileContent CamFileContentOf(const CamFileContext& ctx, const OutputSeries& t
     k.results = ctx.state.Kind(kind);
     const int rows = std::clamp(table.rowCount, 0, OutputSeries::kRows);
     for (int r = 0; r < rows; ++r) k.lifts.push_back(table.Cell(column, r));
+    if (auto exact = table.liftValues.find(column); exact != table.liftValues.end())
+      k.liftValues.assign(exact->second.begin(),
+                          exact->second.begin() +
+                              static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(rows), exact->second.size())));
   }
   return c;
 }

@@ -11,6 +11,23 @@ std::string CamFileKind::LiftText(long long row) const {
   return ParseLeadingNumber(cell) == 0 ? std::string(".0000") : cell;
 }
 
+std::string CamFileKind::TurnLiftText(long long row, long long first) const {
+  if (!present || lifts.empty()) return ".0000";
+  long long t = (row + first) % kCurveValues;
+  if (t < 0) t += kCurveValues;
+  const std::string* best = nullptr;
+  double bestLift = 0;
+  for (; t < static_cast<long long>(lifts.size()); t += kCurveValues) {
+    const std::string& cell = lifts[static_cast<size_t>(t)];
+    const double v = ParseLeadingNumber(cell);
+    if (v != 0 && (best == nullptr || v > bestLift)) {
+      best = &cell;
+      bestLift = v;
+    }
+  }
+  return best ? *best : std::string(".0000");
+}
+
 namespace {
 
 // Keys are nine characters and ": ", so every value starts in column 12.
@@ -50,7 +67,7 @@ std::string FormatCompCamsFile(const CamFileContent& content, LobeKind kind) {
   lines.push_back(Key("Cam Adv", "0"));
   while (lines.size() < static_cast<size_t>(kCompCamsHeaderLines)) lines.push_back(" ");
   for (int row = 1; row <= kCurveValues; ++row)
-    lines.push_back(Row(row, k.LiftText(static_cast<long long>(row) - 1 + content.rowOffset)));
+    lines.push_back(Row(row, k.TurnLiftText(row - 1, content.rowOffset)));
   return JoinLinesCrLf(lines);
 }
 

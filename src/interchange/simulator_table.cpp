@@ -11,14 +11,20 @@ namespace lobrix {
 namespace {
 
 // Tappet lift at a crank degree: the table holds a row every two crank
-// degrees from the series start; between rows the lift is interpolated,
-// and outside the rows the lobe is on its base circle.
+// degrees from its first row's degree (the even degree at or below the
+// series start); between rows the lift is interpolated, and outside the
+// rows the lobe is on its base circle. The lifts are taken before they
+// were rounded to the table's cells where the table kept them.
 double TappetLiftAt(const CamFileKind& kind, double crankDeg) {
-  double offset = std::fmod(crankDeg - kind.results.startDeg, kCycleDegrees);
+  double offset = std::fmod(crankDeg - kind.FirstRowDegree(), kCycleDegrees);
   if (offset < 0) offset += kCycleDegrees;
   const double row = offset / 2;
   const auto lo = static_cast<size_t>(std::floor(row));
-  auto at = [&](size_t r) { return r < kind.lifts.size() ? ParseLeadingNumber(kind.lifts[r]) : 0.0; };
+  const bool exact = kind.liftValues.size() == kind.lifts.size();
+  auto at = [&](size_t r) {
+    if (r >= kind.lifts.size()) return 0.0;
+    return exact ? kind.liftValues[r] : ParseLeadingNumber(kind.lifts[r]);
+  };
   const double t = row - static_cast<double>(lo);
   return at(lo) + t * (at(lo + 1) - at(lo));
 }

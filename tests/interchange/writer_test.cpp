@@ -88,25 +88,78 @@ TEST(CamDrWriter, ExampleMatchesGoldenFiles) {
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x04\r\n");
 }
 
-TEST(CamDrWriter, IntakeColumnSharesTheExhaustAxis) {
-  // The intake series starts 200 wheel degrees after the exhaust series:
-  // its table row 0 goes on row 100, and what falls past row 359 is dropped.
-  const CamFileContent c = Example();
-  ASSERT_EQ(CamDrIntakeShift(c), 100);
-  const std::vector<std::string> lines = SplitLines(FormatCamDrFile(c));
-  auto intakeOf = [&](int row) {
-    return lines[static_cast<size_t>(16 + row)].substr(0, lines[static_cast<size_t>(16 + row)].find(','));
-  };
-  EXPECT_EQ(intakeOf(99), ".0000");
-  EXPECT_EQ(intakeOf(100 + 133), c.kinds[0].lifts[133]);
-  EXPECT_EQ(intakeOf(359), c.kinds[0].LiftText(259));
+// The lift column `column` (0 intake, 1 exhaust) of the 360 rows.
+std::vector<std::string> CamDrColumn(const std::string& bytes, int column) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<std::string> cells;
+  for (size_t r = 16; r < 376 && r < lines.size(); ++r) {
+    const size_t comma = lines[r].find(',');
+    cells.push_back(column == 0 ? lines[r].substr(0, comma) : lines[r].substr(comma + 1));
+  }
+  return cells;
 }
 
-TEST(CamDrWriter, IntakeStartingBeforeTheExhaustDropsItsFirstRows) {
+double SumOf(const std::vector<std::string>& cells) {
+  double sum = 0;
+  for (const auto& c : cells) sum += ParseLeadingNumber(c);
+  return sum;
+}
+
+// Row of the highest lift.
+int PeakRow(const std::vector<std::string>& cells) {
+  int best = 0;
+  for (size_t r = 0; r < cells.size(); ++r)
+    if (ParseLeadingNumber(cells[r]) > ParseLeadingNumber(cells[static_cast<size_t>(best)])) best = static_cast<int>(r);
+  return best;
+}
+
+TEST(CamDrWriter, IntakeRowsPastTheTurnWrapToItsTop) {
+  // The intake series starts 200 wheel degrees after the exhaust series:
+  // its table row 0 goes on row 100, and its rows past row 359 belong at
+  // the top of the turn, where the lobe is on its base circle.
+  CamFileContent c = Example();
+  c.kinds[0].lifts = Column(300, 40, 290, .3);  // closing ramp on table rows 260 to 289
+  ASSERT_EQ(CamDrIntakeShift(c), 100);
+  const std::vector<std::string> intake = CamDrColumn(FormatCamDrFile(c), 0);
+  ASSERT_EQ(intake.size(), 360u);
+  for (int k = 0; k < 300; ++k) ASSERT_EQ(intake[static_cast<size_t>((100 + k) % 360)], c.kinds[0].LiftText(k)) << k;
+  EXPECT_NE(intake[5], ".0000");
+  EXPECT_NEAR(SumOf(intake), SumOf(c.kinds[0].lifts), 1e-9);  // nothing of the lobe is lost
+}
+
+TEST(CamDrWriter, IntakeStartingBeforeTheExhaustWrapsToTheBottom) {
   CamFileContent c = Example();
   c.kinds[0].results.startDeg = -100;  // shift -50
-  const std::vector<std::string> lines = SplitLines(FormatCamDrFile(c));
-  EXPECT_EQ(lines[16].substr(0, lines[16].find(',')), c.kinds[0].LiftText(50));
+  const std::vector<std::string> intake = CamDrColumn(FormatCamDrFile(c), 0);
+  EXPECT_EQ(intake[0], c.kinds[0].LiftText(50));
+  EXPECT_EQ(intake[310], c.kinds[0].LiftText(0));
+  EXPECT_NEAR(SumOf(intake), SumOf(c.kinds[0].lifts), 1e-9);
+}
+
+TEST(CamDrWriter, ShiftFollowsTheRowsOfAnOddStart) {
+  // Rows lie on the even degrees at or below the series start: 203 and 0
+  // put the intake's rows at 202, 204, ..., 101 rows down the exhaust's.
+  CamFileContent c = Example();
+  c.kinds[0].results.startDeg = 203;
+  EXPECT_EQ(CamDrIntakeShift(c), 101);
+}
+
+TEST(CamDrWriter, RowOffsetMovesBothColumnsAlike) {
+  // A recorded test starts its rows some way into the table: both columns
+  // move up together, so the lobe separation read from the rows is the
+  // one line 2 states, and line 16 still names the row of TDC.
+  CamFileContent c = Example();
+  c.rowOffset = 30;
+  const std::string bytes = FormatCamDrFile(c);
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> intake = CamDrColumn(bytes, 0);
+  const std::vector<std::string> exhaust = CamDrColumn(bytes, 1);
+  EXPECT_EQ(intake[100 + 133 - 30], c.kinds[0].lifts[133]);
+  EXPECT_EQ(exhaust[123 - 30], c.kinds[1].lifts[123]);
+  EXPECT_EQ(2 * (PeakRow(intake) - PeakRow(exhaust)), std::stoi(lines[1]));
+  EXPECT_EQ(lines[15], " 150 ");  // (360 - 0) / 2 - 30
+  EXPECT_NEAR(SumOf(intake), SumOf(c.kinds[0].lifts), 1e-9);
+  EXPECT_NEAR(SumOf(exhaust), SumOf(c.kinds[1].lifts), 1e-9);
 }
 
 TEST(CamDrWriter, OneKindOnlyWritesTheOtherColumnAsZeros) {
@@ -135,12 +188,16 @@ TEST(CompCamsWriter, BothKindsMatchGoldenFiles) {
   EXPECT_EQ(lines[42 + 330], "331           .0000");
 }
 
-TEST(CompCamsWriter, RowOffsetMovesTheRowsIntoTheTable) {
+TEST(CompCamsWriter, RowOffsetWrapsTheFirstTableRowsToTheEnd) {
   CamFileContent c = Example();
+  c.kinds[0].lifts = Column(361, 2, 120, .3);
   c.rowOffset = 40;
   const std::vector<std::string> lines = SplitLines(FormatCompCamsFile(c, LobeKind::Intake));
   EXPECT_EQ(lines[42].substr(14), c.kinds[0].LiftText(40));
-  EXPECT_EQ(lines[42 + 300].substr(14), ".0000");  // row 341 reads past the table
+  EXPECT_EQ(lines[42 + 330].substr(14), c.kinds[0].LiftText(10));  // row 331: table row 370 is row 10 of the turn
+  double sum = 0;
+  for (size_t r = 42; r < lines.size(); ++r) sum += ParseLeadingNumber(lines[r].substr(14));
+  EXPECT_NEAR(sum, SumOf(c.kinds[0].lifts), 1e-9);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "base/text.h"
 #include "base/text_file.h"
 #include "support/cli_run.h"
@@ -47,6 +49,60 @@ TEST(CliInterchange, SimulatorTablesHoldValveLiftPerCrankDegree) {
   const std::vector<std::string> rows = SplitLines(ReadFileBytes(home.Path("t.csv")).value_or(""));
   ASSERT_EQ(rows.size(), 721u);
   EXPECT_EQ(rows[0], "crank_deg,intake_valve_lift_in,exhaust_valve_lift_in");
+}
+
+TEST(CliInterchange, CompanionsAreWrittenBesideTheCamDrFile) {
+  TempDir home;
+  CliRun w = RunCli(home, {"export", Example("SBC-HAND"), "--format", "camdr", "--companions", home.Path("hand.c1")});
+  ASSERT_EQ(w.status, 0) << w.err;
+  const std::vector<std::string> des = SplitLines(ReadFileBytes(home.Path("hand.des")).value_or(""));
+  ASSERT_FALSE(des.empty());
+  EXPECT_EQ(des[0], "CREATED FROM 'LOBRIX'");
+  EXPECT_EQ(SplitLines(ReadFileBytes(home.Path("hand.msu")).value_or("")).front(), "1,1,1,11");
+  EXPECT_NE(w.out.find("Written: " + home.Path("hand.des")), std::string::npos) << w.out;
+  // Without the option the file stands alone.
+  ASSERT_EQ(RunCli(home, {"export", Example("SBC-HAND"), "--format", "camdr", home.Path("lone.c1")}).status, 0);
+  EXPECT_FALSE(FileExists(home.Path("lone.des")));
+}
+
+// The installation of an import comes from the command, else the cam file,
+// else a plain default: never from the program folder's current test.
+TEST(CliInterchange, ImportTakesItsInstallationFromTheCommandAndTheFile) {
+  TempDir home;
+  ASSERT_EQ(RunCli(home, {"export", Example("SBC-HAND"), "--format", "compcams", "--lobe", "0", home.Path("in.cc")}).status, 0);
+  const std::string fileCenterline = Trim(SplitLines(ReadFileBytes(home.Path("in.cc")).value_or("")).at(5).substr(11));
+
+  // Two program folders, one holding the V8 example as its current test.
+  TempDir other;
+  std::filesystem::create_directories(other.Path("prog"));
+  ASSERT_EQ(WriteFileAtomic(other.Path("prog/LXCURDAT.QVX"), ReadFileBytes(Example("SBC-V8")).value_or("")), "");
+  std::string shown[2];
+  int i = 0;
+  for (TempDir* h : {&home, &other}) {
+    CliRun r = RunCli(*h, {"import", home.Path("in.cc"), h->Path("t" + std::to_string(i))});
+    ASSERT_EQ(r.status, 0) << r.err;
+    shown[i++] = r.out.substr(r.out.find("Lifter type:"));
+  }
+  EXPECT_EQ(shown[0], shown[1]);
+  EXPECT_NE(shown[0].find("Lifter type:  0 (default)"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Intake:       rocker ratio 1.5 (cam file), centerline " + fileCenterline + " (cam file)"),
+            std::string::npos)
+      << shown[0];
+
+  CliRun r = RunCli(home, {"import", home.Path("in.cc"), home.Path("t2"), "--lifter-type", "5", "--rocker-ratio",
+                           "1.6,1.5", "--lash", ".018,.020", "--centerline", "104,112"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Lifter type:  5 (command)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Intake:       rocker ratio 1.6 (command), lash .018 (command), centerline 104 (command)"),
+            std::string::npos)
+      << r.out;
+  CliRun show = RunCli(home, {"show", home.Path("t2"), "--json"});
+  ASSERT_EQ(show.status, 0) << show.err;
+  auto j = nlohmann::json::parse(show.out);
+  EXPECT_EQ(j["specs"][22], "5");     // (3, 2) lifter type
+  EXPECT_EQ(j["specs"][24], "1.6");   // (3, 4) intake rocker ratio
+  EXPECT_EQ(j["specs"][25], ".018");  // (3, 5) intake lash
+  EXPECT_EQ(j["specs"][26], "104");   // (3, 6) intake centerline
 }
 
 TEST(CliInterchange, BadArgumentsAndFilesAreRefused) {

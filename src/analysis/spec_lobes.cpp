@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/cam_timing.h"
 #include "analysis/make_output.h"
 #include "base/dialogs.h"
 #include "base/text.h"
@@ -258,6 +259,113 @@ int LobeStart(const SpecLobe& g, LobeKind kind, int step) {
 
 std::string KindWord(LobeKind kind) { return kind == LobeKind::Intake ? "Intake" : "Exhaust"; }
 
+// The height a type of cam data rates its events at, as tappet lift in the
+// test's unit, and its name: the standard checking height for .050 events,
+// .040 (1 mm) for type 2 and the advertised height of the lifter type for
+// seat events.
+struct RatedHeight {
+  double lift = 0;
+  std::string text;
+};
+RatedHeight RatedHeightOf(const CamTest& test, DataType type, LobeKind kind, LiftUnit unit) {
+  const bool mm = unit == LiftUnit::Millimetres;
+  if (type == DataType::SpecsAt040) return {mm ? 1.0 : 0.040, mm ? "1 mm" : ".040"};
+  if (type == DataType::SpecsAtSeat) {
+    const CheckingHeights h = BuildCheckingHeights(test, nullptr, unit, HeightSet::Advertised);
+    return {h[static_cast<int>(kind)], "seat"};
+  }
+  const CheckingHeights h = BuildCheckingHeights(test, nullptr, unit, HeightSet::Standard);
+  return {h[kStandardSlot], mm ? "1 mm" : ".050"};
+}
+
+// A created lobe as the analysis finds it, with its events at a height.
+struct MeasuredLobe {
+  bool ok = false;
+  double maxLift = 0;     // test's unit
+  double center = 0;      // centerline parameter: intake ATDC, exhaust 180 less its BTDC centerline
+  double duration = 0;    // at the height
+  double opening = 0;     // intake BTDC, exhaust BBDC
+  double closing = 0;     // intake ABDC, exhaust ATDC
+};
+MeasuredLobe MeasureLobe(const AnalysisContext& ctx, int lobeIndex, LobeKind kind, double height) {
+  LobeAnalysisRequest a;
+  a.lobeIndex = lobeIndex;
+  a.kind = kind;
+  a.scope = HeightScope::StandardOnly;
+  a.extraSmoothing = ExtraSmoothing::Off;
+  a.messages = DataMessages::Quiet;
+  a.options = AnalysisOptionsFor(ctx.prefs, ctx.state);
+  a.heights = BuildCheckingHeights(ctx.test, nullptr, a.options.unit, HeightSet::Standard);
+  a.heights.height[static_cast<size_t>(kStandardSlot)] = height;
+  const LobeResults r = AnalyzeLobe(ctx.test, ctx.dialogs, a);
+  MeasuredLobe m;
+  m.maxLift = r.maxLift;
+  m.center = r.centerline - (kind == LobeKind::Exhaust ? 180 : 360);
+  const auto events = EventAngles(r, kStandardSlot, kind);
+  if (r.failed || !events) return m;
+  m.ok = true;
+  m.duration = events->duration;
+  m.opening = events->open;
+  m.closing = events->close;
+  return m;
+}
+
+std::string Degrees(double v) { return FormatPattern(v, "###0.00"); }
+std::string Signed(double v, const char* pattern) { return (v < 0 ? "-" : "+") + FormatPattern(std::abs(v), pattern); }
+
+// What a finished lobe misses of its request: its lift by more than .001
+// in, its duration or an event at the rated height by more than 1 degree.
+std::vector<std::string> Misses(const MeasuredLobe& m, double lift, double opening, double closing,
+                                const std::string& height, double u) {
+  std::vector<std::string> misses;
+  const char* liftPattern = u == 1 ? "#.0000" : "##0.000";
+  if (std::abs(u * m.maxLift - lift) > 0.001 + 1e-9)
+    misses.push_back("lift " + FormatPattern(m.maxLift, liftPattern) + " for " + FormatPattern(lift / u, liftPattern) +
+                     " (" + Signed(m.maxLift - lift / u, liftPattern) + ")");
+  if (!m.ok) {
+    misses.push_back("no events @ " + height);
+    return misses;
+  }
+  const double duration = 180 + opening + closing;
+  auto check = [&](const char* name, double got, double want) {
+    if (std::abs(got - want) > 1 + 1e-9)
+      misses.push_back(std::string(name) + " @ " + height + " " + Degrees(got) + " for " + Degrees(want) + " (" +
+                       Signed(got - want, "###0.00") + ")");
+  };
+  check("duration", m.duration, duration);
+  check("opening", m.opening, opening);
+  check("closing", m.closing, closing);
+  return misses;
+}
+
+}  // namespace
+
+std::string SpecLobeStepProblem(int step) {
+  if (step == kSpecLobeStep) return {};
+  return "the degree step must be 2: a lobe made from cam specs has one point per cam degree (2 crank degrees), "
+         "which is how the analysis reads it";
+}
+
+namespace {
+
+// The specs the analysis writes for a hand test: the measured centerlines
+// and the advance, and the duration the events give.
+void WriteCreatedSpecs(const AnalysisContext& ctx) {
+  CamTest& test = ctx.test;
+  const KindResults& in = ctx.state.Kind(LobeKind::Intake);
+  const KindResults& ex = ctx.state.Kind(LobeKind::Exhaust);
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    const KindResults& r = ctx.state.Kind(kind);
+    if (r.valid && !r.failed) test.SetSpec(ForKind(kCenterline, kind), FormatPattern(Centerline(r.centerline, kind), "####.0"));
+    const double duration = 180 + test.SpecNumber(ForKind(kSpecOpen, kind)) + test.SpecNumber(ForKind(kSpecClose, kind));
+    test.SetSpec(ForKind(kSpecDuration, kind), FormatPattern(duration, "####.0"));
+  }
+  if (in.valid && !in.failed && ex.valid && !ex.failed) {
+    const double intake = Centerline(in.centerline, LobeKind::Intake);
+    test.SetSpec(kAdvance, AdvanceText(intake, LobeSeparation(intake, Centerline(ex.centerline, LobeKind::Exhaust))));
+  }
+}
+
 }  // namespace
 
 SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
@@ -268,11 +376,16 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
   const DataType type = DataTypeOf(test);
   const int profile = ListIndex(test, kLifterType);
   const bool hydraulic = profile < 4;
-  // The degree-step list: 2, 4, 5, 6, 8, 10, 12, 15, 20, then "User Entered".
-  constexpr int kListSteps[] = {2, 4, 5, 6, 8, 10, 12, 15, 20};
-  const auto listed = std::find(std::begin(kListSteps), std::end(kListSteps), step);
-  test.SetSpec(kDegreeStep, std::to_string(listed == std::end(kListSteps) ? kUserEnteredStep
-                                                                          : static_cast<int>(listed - kListSteps)));
+  // The analysis reads the points of a created lobe one cam degree apart:
+  // no other step can make a lobe it reads right.
+  if (const std::string problem = SpecLobeStepProblem(step); !problem.empty()) {
+    result.ok = false;
+    const std::string text = "The lobes can not be created from the cam specs: " + problem + ".";
+    result.problems.push_back(text);
+    ctx.dialogs.Message(text, "Create from Cam Specs");
+    return result;
+  }
+  test.SetSpec(kDegreeStep, "0");  // the first entry of the degree-step list: 2 degrees
   if (test.lobeCount < 2) test.SetLobeCount(2);
   std::vector<std::string> names = HandLobeNames(test);
   for (int i = 0; i < 2; ++i)
@@ -294,15 +407,21 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
       spec.opening += (wider - d) / 2;
       spec.closing += (wider - d) / 2;
     }
-    const double targetDuration = 180 + spec.opening + spec.closing;
-    const double targetCenter = targetDuration / 2 - spec.opening;
+    // The passes measure the lobe at the height the type rates its events
+    // at, against the events as given; the events of type 2 widened above
+    // only start the model off.
+    const double givenOpening = test.SpecNumber(ForKind(kSpecOpen, kind));
+    const double givenClosing = test.SpecNumber(ForKind(kSpecClose, kind));
+    const double targetDuration = 180 + givenOpening + givenClosing;
+    const double targetCenter = targetDuration / 2 - givenOpening;
+    const RatedHeight rated = RatedHeightOf(test, type, kind, LiftUnitOf(metric));
 
     SpecLobeRequest req;
     req.lift = spec.lift;
     req.opening = spec.opening;
     req.closing = spec.closing;
-    req.duration = targetDuration;
-    req.centerline = targetCenter;
+    req.duration = 180 + spec.opening + spec.closing;
+    req.centerline = req.duration / 2 - spec.opening;
     req.step = step;
     req.height = spec.height;
     req.lash = spec.lash;
@@ -310,6 +429,8 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
     std::string problem = spec.liftBlank ? "the lobe lift is blank" : SpecLobeProblem(req);
 
     const int lobeIndex = kind == LobeKind::Intake ? 0 : 1;
+    MeasuredLobe measured;
+    bool made = false;
     for (int pass = 1; problem.empty() && pass <= kMaxPasses; ++pass) {
       SpecLobeRequest gen = req;
       if (type == DataType::SpecsAtSeat) {
@@ -335,28 +456,29 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
       MakeOutput(ctx, kind == LobeKind::Intake ? OutputMode::IntakeSpecs : OutputMode::ExhaustSpecs,
                  ctx.state.currentOutputName, lobeIndex);
       const KindResults& got = ctx.state.Kind(kind);
+      measured = MeasureLobe(ctx, lobeIndex, kind, rated.lift);
+      made = true;
       if (got.failed || pass == kMaxPasses) break;
 
       bool corrected = false;
-      if (std::abs(u * got.maxLift - spec.lift) > 0.002) {
-        req.lift += spec.lift - u * got.maxLift;
+      if (std::abs(u * measured.maxLift - spec.lift) > 0.002) {
+        req.lift += spec.lift - u * measured.maxLift;
         corrected = true;
       }
       auto recentre = [&] {
         req.duration = 180 + req.opening + req.closing;
         req.centerline = req.duration / 2 - req.opening;
       };
-      const double measuredCenter = got.centerline - (kind == LobeKind::Exhaust ? 180 : 360);
-      if (std::abs(measuredCenter - targetCenter) > 0.5) {
-        const double delta = measuredCenter - targetCenter;
+      if (!measured.ok) break;
+      if (std::abs(measured.center - targetCenter) > 0.5) {
+        const double delta = measured.center - targetCenter;
         req.opening += delta;
         req.closing -= delta;
         recentre();
         corrected = true;
       }
-      const double measuredDuration = 2 * (got.closeIndex - got.openIndex);
-      if (std::abs(targetDuration - measuredDuration) > (kind == LobeKind::Exhaust ? 0.1 : 0.5)) {
-        const double delta = measuredDuration - targetDuration;
+      if (std::abs(targetDuration - measured.duration) > (kind == LobeKind::Exhaust ? 0.1 : 0.5)) {
+        const double delta = measured.duration - targetDuration;
         req.opening -= delta / 2;
         req.closing -= delta / 2;
         recentre();
@@ -371,8 +493,19 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
           "The " + KindWord(kind) + " lobe can not be created from the cam specs: " + problem + ".";
       result.problems.push_back(text);
       ctx.dialogs.Message(text, "Create from Cam Specs");
+      continue;
+    }
+    if (!made) continue;
+    const std::vector<std::string> misses = Misses(measured, spec.lift, givenOpening, givenClosing, rated.text, u);
+    if (!misses.empty()) {
+      std::string text = "The " + KindWord(kind) + " lobe created from the cam specs misses them: ";
+      for (size_t i = 0; i < misses.size(); ++i) text += (i ? ", " : "") + misses[i];
+      text += ".";
+      result.misses.push_back(text);
+      ctx.dialogs.Message(text, "Create from Cam Specs");
     }
   }
+  WriteCreatedSpecs(ctx);
   return result;
 }
 

@@ -56,16 +56,28 @@ SpecLobe GenerateSpecLobe(const SpecLobeRequest& request);
 // make a lobe.
 std::string SpecLobeProblem(const SpecLobeRequest& request);
 
+// Created lobes have one point per cam degree: two wheel degrees.
+inline constexpr int kSpecLobeStep = 2;
+// Why a degree step can not make lobes from specs; empty for the one that can.
+std::string SpecLobeStepProblem(int step);
+
 struct SpecLobesResult {
   bool ok = true;
   std::vector<std::string> problems;
+  // Lobes made that miss their specs after the last pass (lift by more than
+  // .001 in, duration or an event at the rated height by more than 1
+  // degree), one warning each, as shown.
+  std::vector<std::string> misses;
   int passes[2] = {0, 0};  // generations made, by LobeKind
 };
 
 // Builds lobe 1 (exhaust) and then lobe 0 (intake) of a test whose data come
 // from cam specs, at most four generations each, and leaves their analysed
-// results in ctx.state. A kind whose specs cannot make a lobe keeps its
-// points and is named in a message.
+// results in ctx.state. The passes measure each lobe at the height its type
+// rates the events at (.050, .040 or the seat). A kind whose specs cannot
+// make a lobe keeps its points and is named in a message; a lobe that
+// misses its specs is named in a warning. The measured centerlines, the
+// advance and the duration of the events are written into the specs.
 SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step = 2);
 
 }  // namespace lobrix

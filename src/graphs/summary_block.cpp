@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/cam_timing.h"
 #include "analysis/make_output.h"
 #include "base/text.h"
 #include "model/test_facts.h"
@@ -88,17 +89,6 @@ SummaryBlock BuildSummaryBlock(const SummaryInputs& in) {
 
 namespace {
 
-std::optional<KindValues> TypedValues(const CamTest& test, LobeKind kind) {
-  KindValues v;
-  v.centerline = test.SpecNumber(ForKind(kCenterline, kind));
-  v.duration = test.SpecNumber(ForKind(kSpecDuration, kind));
-  v.open = test.SpecNumber(ForKind(kSpecOpen, kind));
-  v.close = test.SpecNumber(ForKind(kSpecClose, kind));
-  v.lobeLift = test.SpecNumber(ForKind(kMaxLift, kind));
-  v.rockerRatio = test.SpecNumber(ForKind(kRockerRatio, kind));
-  return v;
-}
-
 std::optional<KindValues> SummaryValues(const CamTest& test, int lobe, LobeKind kind) {
   if (lobe < 0 || lobe >= test.lobeCount) return std::nullopt;
   const LobeSummary& s = test.Lobe(lobe).summary;
@@ -110,6 +100,26 @@ std::optional<KindValues> SummaryValues(const CamTest& test, int lobe, LobeKind 
   v.area = ParseLeadingNumber(s[LobeSummary::LobeArea]);
   v.lobeLift = ParseLeadingNumber(s[LobeSummary::LobeLift]);
   v.rockerRatio = test.SpecNumber(ForKind(kRockerRatio, kind));
+  return v;
+}
+
+// The values of the analysis just made, rounded once by the block: the
+// summary texts are rounded to their own patterns already (a duration of
+// 220.4478 stored as 220.45 would show 220.5).
+KindValues AnalysedValues(const CamTest& test, const KindResults& r, LobeKind kind) {
+  KindValues v;
+  v.rockerRatio = test.SpecNumber(ForKind(kRockerRatio, kind));
+  const double a = r.openIndex;
+  const double b = r.closeIndex;
+  // A lobe without its lift or its events has its summary blanked.
+  if (r.failed || r.maxLift == 0 || a < -900 || b < -900 || b == a) return v;
+  const bool intake = kind == LobeKind::Intake;
+  v.centerline = Centerline(r.centerline, kind);
+  v.duration = 2 * (b - a);
+  v.open = (intake ? 360 : 180) - (r.startDeg + 2 * a);
+  v.close = r.startDeg + 2 * b - (intake ? 540 : 360);
+  v.area = r.area;
+  v.lobeLift = r.maxLift;
   return v;
 }
 
@@ -127,22 +137,20 @@ SummaryInputs SummaryInputsOf(const AnalysisContext& ctx, int intakeLobe, int ex
   in.exhaustRocker = test.Spec(kRockerRatio.Exhaust());
   in.intakeLash = test.Spec(kValveLash);
   in.exhaustLash = test.Spec(kValveLash.Exhaust());
-  if (IsFromCamSpecs(test)) {
-    if (intakeLobe >= 0) in.intake = TypedValues(test, LobeKind::Intake);
-    if (exhaustLobe >= 0) in.exhaust = TypedValues(test, LobeKind::Exhaust);
-    return in;
-  }
-  // The summaries of a hand or cam-file test are written by the analysis
-  // now; those of electronics data as recorded, unless the file has none.
-  auto summarize = [&](int lobe, OutputMode mode) {
-    if (lobe < 0 || lobe >= test.lobeCount) return;
-    if (IsElectronicsTest(test) && !Trim(test.Lobe(lobe).summary[LobeSummary::CenterLine]).empty()) return;
-    MakeOutput(ctx, mode, ctx.state.currentOutputName, lobe);
+  // The summaries of a hand, cam-file or spec test are written by the
+  // analysis now, whose values the block takes; those of electronics data
+  // as recorded, unless the file has none.
+  auto values = [&](int lobe, LobeKind kind) -> std::optional<KindValues> {
+    if (lobe < 0 || lobe >= test.lobeCount) return std::nullopt;
+    if (IsElectronicsTest(test) && !Trim(test.Lobe(lobe).summary[LobeSummary::CenterLine]).empty())
+      return SummaryValues(test, lobe, kind);
+    if (test.Lobe(lobe).pointCount <= 0) return SummaryValues(test, lobe, kind);
+    MakeOutput(ctx, kind == LobeKind::Intake ? OutputMode::IntakeSummary : OutputMode::ExhaustSummary,
+               ctx.state.currentOutputName, lobe);
+    return AnalysedValues(test, ctx.state.Kind(kind), kind);
   };
-  summarize(intakeLobe, OutputMode::IntakeSummary);
-  summarize(exhaustLobe, OutputMode::ExhaustSummary);
-  in.intake = SummaryValues(test, intakeLobe, LobeKind::Intake);
-  in.exhaust = SummaryValues(test, exhaustLobe, LobeKind::Exhaust);
+  in.intake = values(intakeLobe, LobeKind::Intake);
+  in.exhaust = values(exhaustLobe, LobeKind::Exhaust);
   return in;
 }
 

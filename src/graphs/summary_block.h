@@ -59,9 +59,9 @@ SummaryBlock BuildSummaryBlock(const SummaryInputs& in);
 LiftShown LiftShownFor(const std::string& graphType);
 
 // The inputs for the lobe pair of `intakeLobe` and `exhaustLobe` (-1 when
-// the test has none of that kind) of the test in `ctx`: typed specs for a
-// test created from cam specs, the stored lobe summaries for electronics
-// data, else the summaries the analysis writes now.
+// the test has none of that kind) of the test in `ctx`: the stored lobe
+// summaries for electronics data, else the results of the analysis made
+// now (which writes the lobe summaries too).
 SummaryInputs SummaryInputsOf(const AnalysisContext& ctx, int intakeLobe, int exhaustLobe);
 
 }  // namespace lobrix

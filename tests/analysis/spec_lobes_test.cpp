@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "analysis/analysis_fixture.h"
+#include "analysis/cam_timing.h"
 #include "base/text.h"
 #include "model/test_facts.h"
 
@@ -198,6 +199,119 @@ TEST(CreateLobesFromSpecs, RefusesABlankLiftAndAHeightAtTheCheckingHeight) {
     EXPECT_EQ(f.ctx.test.Lobe(0).pointCount, 1);    // the intake lobe kept its point
     EXPECT_GT(f.ctx.test.Lobe(1).pointCount, 100);  // the exhaust lobe was made
   }
+}
+
+TEST(CreateLobesFromSpecs, RefusesEveryStepButTwo) {
+  // The analysis reads a created lobe's points one cam degree apart: a
+  // lobe written every 4 degrees came out 218.5 wide for 270 asked.
+  for (int step : {1, 4, 5}) {
+    SCOPED_TRACE(step);
+    SpecTestFixture f;
+    f.ctx.test.Lobe(0).SetPointCount(1);
+    f.ctx.test.Lobe(0).Point(1) = {"1", ".1"};
+    SpecLobesResult r = CreateLobesFromSpecs(f.ctx, step);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(f.dialogs.Messages(),
+              std::vector<std::string>{"The lobes can not be created from the cam specs: the degree step must be 2: "
+                                       "a lobe made from cam specs has one point per cam degree (2 crank degrees), "
+                                       "which is how the analysis reads it."});
+    EXPECT_EQ(f.ctx.test.Lobe(0).pointCount, 1);
+  }
+}
+
+// Specs the model cannot meet within four passes end with a warning that
+// names the miss; specs it meets say nothing.
+TEST(CreateLobesFromSpecs, ALobeThatMissesItsSpecsIsNamedInAWarning) {
+  struct Row {
+    const char* label;
+    const char* lift;
+    double opening, closing;
+    bool misses;
+  };
+  const Row rows[] = {
+      {".300 for 270", ".300", 45, 45, false},
+      {"duration 80 at .200", ".200", -50, -50, true},
+      {"lift .051 for 270", ".051", 45, 45, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    SpecTestFixture f;
+    for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+      f.ctx.test.SetSpec(ForKind(kSpecOpen, kind), ShortNumber(row.opening));
+      f.ctx.test.SetSpec(ForKind(kSpecClose, kind), ShortNumber(row.closing));
+      f.ctx.test.SetSpec(ForKind(kMaxLift, kind), row.lift);
+    }
+    SpecLobesResult r = CreateLobesFromSpecs(f.ctx);
+    ASSERT_TRUE(r.ok) << (r.problems.empty() ? "" : r.problems[0]);
+    if (!row.misses) {
+      EXPECT_TRUE(r.misses.empty()) << r.misses[0];
+      EXPECT_TRUE(f.dialogs.Messages().empty());
+      continue;
+    }
+    ASSERT_FALSE(r.misses.empty());
+    EXPECT_EQ(f.dialogs.Messages(), r.misses);
+    EXPECT_TRUE(StartsWith(r.misses[0], "The Exhaust lobe created from the cam specs misses them: ")) << r.misses[0];
+  }
+}
+
+TEST(CreateLobesFromSpecs, WarningNamesWhatIsMissedAndByHowMuch) {
+  SpecTestFixture f;
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    f.ctx.test.SetSpec(ForKind(kSpecOpen, kind), "-50");
+    f.ctx.test.SetSpec(ForKind(kSpecClose, kind), "-50");
+    f.ctx.test.SetSpec(ForKind(kMaxLift, kind), ".200");
+  }
+  SpecLobesResult r = CreateLobesFromSpecs(f.ctx);
+  ASSERT_EQ(r.misses.size(), 2u);
+  const KindResults& k = f.ctx.analysis.Kind(LobeKind::Intake);
+  const double duration = 2 * (k.closeIndex - k.openIndex);
+  EXPECT_NE(r.misses[1].find("duration @ .050 " + FormatPattern(duration, "###0.00") + " for 80.00 (+" +
+                             FormatPattern(duration - 80, "###0.00") + ")"),
+            std::string::npos)
+      << r.misses[1];
+}
+
+TEST(CreateLobesFromSpecs, SeatEventsAreMeasuredAtTheSeat) {
+  // Type 3 gives the events at the seat: the passes measure there (a
+  // hydraulic lifter at .006), not at .050.
+  SpecTestFixture f;
+  f.ctx.test.SetSpec(kDataType, "3");
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    f.ctx.test.SetSpec(ForKind(kRockerRatio, kind), "1");
+    f.ctx.test.SetSpec(ForKind(kSpecOpen, kind), "30");
+    f.ctx.test.SetSpec(ForKind(kSpecClose, kind), "70");
+  }
+  SpecLobesResult r = CreateLobesFromSpecs(f.ctx);
+  ASSERT_TRUE(r.ok) << (r.problems.empty() ? "" : r.problems[0]);
+  EXPECT_TRUE(r.misses.empty()) << r.misses[0];
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    SCOPED_TRACE(KindName(kind));
+    LobeAnalysisRequest a;
+    a.lobeIndex = kind == LobeKind::Intake ? 0 : 1;
+    a.kind = kind;
+    a.messages = DataMessages::Quiet;
+    a.heights = BuildCheckingHeights(f.ctx.test, nullptr, LiftUnit::Inches, HeightSet::Standard);
+    a.heights.height[static_cast<size_t>(kStandardSlot)] = .006;
+    const LobeResults lobe = AnalyzeLobe(f.ctx.test, f.dialogs, a);
+    EXPECT_NEAR(2 * (lobe.closeIndex[kStandardSlot] - lobe.openIndex[kStandardSlot]), 280, 1);
+  }
+}
+
+TEST(CreateLobesFromSpecs, CreatedTestHasTheSpecsOfAHandTest) {
+  // Centerlines, advance and the duration of the events, as the analysis
+  // writes them for a hand test.
+  SpecTestFixture f;
+  ASSERT_TRUE(CreateLobesFromSpecs(f.ctx).ok);
+  const CamTest& t = f.ctx.test;
+  const double intake = f.ctx.analysis.Kind(LobeKind::Intake).centerline - 360;
+  const double exhaust = 360 - f.ctx.analysis.Kind(LobeKind::Exhaust).centerline;
+  EXPECT_EQ(t.Spec(kCenterline), FormatPattern(intake, "####.0"));
+  EXPECT_EQ(t.Spec(kCenterline.Exhaust()), FormatPattern(exhaust, "####.0"));
+  EXPECT_NEAR(t.SpecNumber(kCenterline), 90, 0.6);
+  EXPECT_NEAR(t.SpecNumber(kCenterline.Exhaust()), 100, 0.6);
+  EXPECT_EQ(t.Spec(kAdvance), AdvanceText(intake, LobeSeparation(intake, exhaust)));
+  EXPECT_EQ(t.Spec(kSpecDuration), "270.0");
+  EXPECT_EQ(t.Spec(kSpecDuration.Exhaust()), "270.0");
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST(CliInterchange, ImportTakesItsInstallationFromTheCommandAndTheFile) {
   EXPECT_EQ(j["specs"][26], "104");   // (3, 6) intake centerline
 }
 
+TEST(CliInterchange, NewFromSpecsRefusesAStepItCanNotFollowAndWarnsOfAMiss) {
+  TempDir home;
+  CliRun bad = RunCli(home, {"new-from-specs", home.Path("s4"), "--lift", ".3", "--open", "45", "--close", "45",
+                             "--step", "4"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("the degree step must be 2"), std::string::npos) << bad.err;
+  EXPECT_FALSE(FileExists(home.Path("s4")));
+
+  CliRun good = RunCli(home, {"new-from-specs", home.Path("ok"), "--lift", ".3", "--open", "45", "--close", "45"});
+  EXPECT_EQ(good.status, 0) << good.err;
+  CliRun miss = RunCli(home, {"new-from-specs", home.Path("m"), "--lift", ".051", "--open", "45", "--close", "45"});
+  EXPECT_EQ(miss.status, 4);
+  EXPECT_NE(miss.err.find("lobe created from the cam specs misses them: "), std::string::npos) << miss.err;
+  EXPECT_TRUE(FileExists(home.Path("m")));
+}
+
 TEST(CliInterchange, BadArgumentsAndFilesAreRefused) {
   TempDir home;
   struct Case {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
+#include "analysis/spec_lobes.h"
 #include "base/text.h"
 #include "files/test_file.h"
 #include "reports/cam_card.h"
@@ -85,7 +86,7 @@ TEST(CamCard, InchExampleShowsEveryLineOfTheCard) {
                          {26, "Exh Adv. Open : 82.4 BBDC"},
                          {7, "Int Adv. Close : 70.7 ABDC"},
                          {27, "Exh Adv. Close : 33.0 ATDC"},
-                         {8, "Duration .050\": 220.5"},
+                         {8, "Duration .050\": 220.4"},  // 220.4478, rounded once
                          {9, "Adv. Duration : 288.6"},
                          {29, "Adv. Duration : 295.4"},
                          {10, "Duration @ .200\": 113.1"},
@@ -133,6 +134,35 @@ TEST(CamCard, MetricTestNamesOneMillimetreAndTakesTheFiveMillimetreRow) {
                      });
   // The standard height really is 1 mm of the 10.7 mm lobe.
   EXPECT_NEAR(ParseLeadingNumber(v.summary.Line(3, 1)), CosDuration(0.42 * 25.4, 270, 1), 0.6);
+}
+
+TEST(CamCard, CreatedTestShowsTheFiguresOfItsLobes) {
+  // A test made from cam specs showed "Centerline: .0", "Lobe Area .00"
+  // and no lobe separation: its card shows what its lobes analyse to.
+  CardFixture f;
+  CamTest& t = f.ctx.test;
+  t.SetSpec(kDataType, "1");
+  t.SetSpec(kLifterType, "1");
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    t.SetSpec(ForKind(kSpecOpen, kind), kind == LobeKind::Intake ? "45" : "55");
+    t.SetSpec(ForKind(kSpecClose, kind), kind == LobeKind::Intake ? "45" : "35");
+    t.SetSpec(ForKind(kMaxLift, kind), ".300");
+    t.SetSpec(ForKind(kRockerRatio, kind), "1");
+  }
+  ASSERT_TRUE(CreateLobesFromSpecs(f.ctx).ok);
+  const KindResults in = f.ctx.analysis.Kind(LobeKind::Intake);
+  const KindResults ex = f.ctx.analysis.Kind(LobeKind::Exhaust);
+  const CamCard card = LayOutCamCard(f.Gather());
+  const double separation = ((in.centerline - 360) + (360 - ex.centerline)) / 2;
+  ExpectLabels(card, {
+                         {0, "Centerline: " + FormatPattern(in.centerline - 360, "####.0")},
+                         {20, "Centerline: " + FormatPattern(360 - ex.centerline, "####.0")},
+                         {8, "Duration .050\": " + FormatPattern(2 * (in.closeIndex - in.openIndex), "####.0")},
+                         {11, "Lobe Area : " + FormatPattern(in.area, "####.00")},
+                         {31, "Lobe Area : " + FormatPattern(ex.area, "####.00")},
+                         {35, "Lobe Separation: " + FormatPattern(separation, "####.0")},
+                     });
+  EXPECT_GT(in.area, 10);
 }
 
 TEST(CamCard, ValuesItCannotFindStayBlank) {

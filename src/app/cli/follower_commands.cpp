@@ -140,7 +140,7 @@ int Follower(const ProgramFolder& folder, const std::vector<std::string>& args, 
 }
 
 constexpr const char* kSpecsUsage =
-    "usage: lobrix-cli new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step S] [--metric]\n";
+    "usage: lobrix-cli new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step 2] [--metric]\n";
 
 int NewFromSpecs(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
@@ -157,6 +157,13 @@ int NewFromSpecs(const ProgramFolder& folder, const std::vector<std::string>& ar
   const double type = o.values.count("type") ? Number(o, "type", 1, 3, err).value_or(-1) : 1;
   const double step = o.values.count("step") ? Number(o, "step", 1, 20, err).value_or(-1) : 2;
   if (!lift || !open || !close || type < 0 || step < 0) return 1;
+  const long long wholeStep = RoundHalfEven(step);
+  if (const std::string problem =
+          SpecLobeStepProblem(static_cast<double>(wholeStep) == step ? NarrowToInt(wholeStep) : 0);
+      !problem.empty()) {
+    err << "lobrix-cli: --step: " << problem << "\n";
+    return 1;
+  }
   Session s(folder, err);
   s.ctx.prefs.metric = metric;
   CamTest& test = s.ctx.test;
@@ -181,7 +188,8 @@ int NewFromSpecs(const ProgramFolder& folder, const std::vector<std::string>& ar
     out << KindName(kind) << ": " << test.Lobe(kind == LobeKind::Intake ? 0 : 1).pointCount << " points, lift "
         << FormatPattern(k.maxLift, "##0.0000") << ", " << made.passes[static_cast<size_t>(kind)] << " passes\n";
   }
-  return 0;
+  // The warnings went out with the messages; the test is kept for a look.
+  return made.misses.empty() ? 0 : 4;
 }
 
 const Register kFollower{{"follower",
@@ -189,7 +197,7 @@ const Register kFollower{{"follower",
                           "for another follower",
                           Follower}};
 const Register kNewFromSpecs{{"new-from-specs",
-                              "new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step S] [--metric]  "
+                              "new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step 2] [--metric]  "
                               "create a test from cam specs",
                               NewFromSpecs}};
 

@@ -226,6 +226,25 @@ int FollowerSolver::NearestInWindow(int k, int centre, int halfWidth, double pos
   return best;
 }
 
+// The point a roller or a flat face rests on: of every profile point on
+// the follower's side of the cam (within a quarter turn of its axis; a
+// point beyond lies below the cam centre and can never lift it), the one
+// asking for the highest position. A window around the last contact misses
+// a contact that jumps far along a flank near the base circle. Of equal
+// heights the one nearest the last contact is kept.
+int FollowerSolver::HighestContact(int k, int previous) const {
+  int best = previous;
+  double bestHeight = kNone;
+  for (int j = k - kTurn / 4; j <= k + kTurn / 4; ++j) {
+    const double h = TranslatingCandidate(j, k);
+    if (h > bestHeight || (h == bestHeight && std::abs(j - previous) < std::abs(best - previous))) {
+      bestHeight = h;
+      best = j;
+    }
+  }
+  return best;
+}
+
 bool FollowerSolver::SolveArm(int k, FollowerPose& pose, int halfWidth) {
   double turned = 0;
   for (int step = 0; step < kMaxArmSteps; ++step) {
@@ -251,7 +270,7 @@ bool FollowerSolver::SolveArm(int k, FollowerPose& pose, int halfWidth) {
 bool FollowerSolver::SolvePose(int k, FollowerPose& pose, int& halfWidth) {
   const int before = pose.contact - k;
   if (solving_ == FollowerClass::Flat || solving_ == FollowerClass::Roller) {
-    pose.contact = NearestInWindow(k, pose.contact, halfWidth, 0);
+    pose.contact = HighestContact(k, pose.contact);
     pose.position = TranslatingCandidate(pose.contact, k);
     if (!std::isfinite(pose.position)) return false;
   } else if (!SolveArm(k, pose, halfWidth)) {

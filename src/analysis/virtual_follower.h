@@ -113,6 +113,7 @@ class FollowerSolver {
  private:
   double Radius(int j) const;
   double TranslatingCandidate(int j, int k) const;
+  int HighestContact(int k, int previous) const;
   bool TrackPass(std::span<const double> lift, int leadIn, std::vector<FollowerPose>& poses);
   bool SolvePose(int k, FollowerPose& pose, int& halfWidth);
   bool SolveArm(int k, FollowerPose& pose, int halfWidth);

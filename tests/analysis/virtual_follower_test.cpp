@@ -71,6 +71,29 @@ TEST(FollowerSolver, AllZeroLobeGivesZeroForEveryClass) {
   }
 }
 
+// lift = .15 (1 + cos(2 pi x / 140)) over 140 cam degrees centred on 180:
+// near the base circle a flat tappet rests on the flank some 30 degrees
+// away, beyond any window round the last contact.
+TEST(FollowerSolver, FlatTappetFindsItsContactFarAlongTheFlank) {
+  std::vector<double> profile(360, 0.0);
+  for (int k = 110; k <= 250; ++k) profile[static_cast<size_t>(k)] = .15 * (1 + std::cos(2 * kPi * (k - 180) / 140));
+  FollowerGeometry g;
+  g.cls = FollowerClass::Flat;
+  g.baseCircleDia = 1.0;
+  g.followerDia = 0.8;
+  g.crownRadius = 40;
+  FollowerSolver s(g, PointerRadius(1.0, LiftUnit::Inches));
+  ASSERT_TRUE(s.Solve(profile));
+  const std::vector<double>& lift = s.ValveLift();
+  const double expected[4] = {.0040, .0094, .0148, .0204};  // cam degrees 106 to 109
+  for (int k = 106; k <= 109; ++k) EXPECT_NEAR(lift[static_cast<size_t>(k)], expected[k - 106], .0001) << k;
+  // No jump where the window used to find the contact again, and the
+  // symmetric lobe gives a symmetric lift.
+  for (int k = 1; k < 360; ++k) ASSERT_LT(std::abs(lift[static_cast<size_t>(k)] - lift[static_cast<size_t>(k - 1)]), .01) << k;
+  for (int k = 100; k <= 180; ++k)
+    EXPECT_NEAR(lift[static_cast<size_t>(k)], lift[static_cast<size_t>(360 - k)], .0002) << k;
+}
+
 TEST(FollowerSolver, InLineFollowersOnADiscMatchTheCircleGeometry) {
   const Disc disc;
   for (FollowerClass cls : {FollowerClass::Roller, FollowerClass::Flat}) {

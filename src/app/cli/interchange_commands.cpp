@@ -17,7 +17,7 @@ namespace lobrix::cli {
 namespace {
 
 constexpr const char* kExportUsage = "usage: lobrix-cli export FILE --format camdr|compcams|csv|json [--lobe N] OUT\n";
-constexpr const char* kImportUsage = "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME]\n";
+constexpr const char* kImportUsage = "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes]\n";
 
 enum class ExportFormat { CamDr, CompCams, Csv, Json };
 
@@ -109,6 +109,23 @@ struct ImportArgs {
   std::string out;
   int kind = 0;
   std::string folderName;
+  bool folderGiven = false;
+  bool yes = false;  // replace an existing test without asking
+};
+
+// Messages as the session shows them; --yes answers the question before a
+// test is replaced.
+class ImportDialogs : public StreamDialogs {
+ public:
+  ImportDialogs(std::ostream& err, bool yes) : StreamDialogs(err), yes_(yes) {}
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
+                  Answer defaultAnswer) override {
+    const Answer shown = StreamDialogs::Question(text, title, buttons, defaultAnswer);
+    return yes_ ? Answer::Yes : shown;
+  }
+
+ private:
+  bool yes_;
 };
 
 std::optional<ImportArgs> ParseImportArgs(const std::vector<std::string>& args) {
@@ -121,6 +138,9 @@ std::optional<ImportArgs> ParseImportArgs(const std::vector<std::string>& args) 
       a.kind = k == "intake" ? 0 : 1;
     } else if (args[i] == "--folder" && i + 1 < args.size()) {
       a.folderName = args[++i];
+      a.folderGiven = true;
+    } else if (args[i] == "--yes") {
+      a.yes = true;
     } else {
       plain.push_back(args[i]);
     }
@@ -157,7 +177,8 @@ int Import(const ProgramFolder& folder, const std::vector<std::string>& args, st
     return 1;
   }
   Session s(folder, err);
-  std::optional<CamFileSource> source = CamFileSourceOf(a->camFile, s.dialogs, DetectMessages::Shown);
+  ImportDialogs dialogs(err, a->yes);
+  std::optional<CamFileSource> source = CamFileSourceOf(a->camFile, dialogs, DetectMessages::Shown);
   if (!source) {
     err << "lobrix-cli: " << a->camFile << " is not a cam file Lobrix can read\n";
     return 2;
@@ -166,17 +187,18 @@ int Import(const ProgramFolder& folder, const std::vector<std::string>& args, st
   // starts from an empty test.
   ReadTest(s.ctx, ReadMode::CurrentTest);
   CamFileMenuRows rows = DefaultRows(s.ctx.test, *source, *a);
-  CamFileMenuView view = CamFileViewFor(*source, s.ctx.folder, s.ctx.prefs.FolderTermOrDefault(), rows, s.dialogs);
+  CamFileMenuView view = CamFileViewFor(*source, s.ctx.folder, s.ctx.prefs.FolderTermOrDefault(), rows, dialogs);
   RecalculateCamFileRows(*source, view, rows);
-  CamFileImportContext ctx{s.ctx.test, s.ctx.folder, s.ctx.prefs, s.dialogs};
-  if (!a->folderName.empty()) {
+  CamFileImportContext ctx{s.ctx.test, s.ctx.folder, s.ctx.prefs, dialogs};
+  if (a->folderGiven) {
     rows.testName = a->out;
     rows.folderName = a->folderName;
     if (CamFileMakeFile(ctx, *source, rows) != MenuOutcome::Close) return 2;
   } else {
+    if (FileExists(a->out) && !ConfirmReplacingTest(dialogs)) return 2;
     std::optional<CamTest> test = BuildImportedTest(ctx, *source, rows);
     if (!test) return 2;
-    if (!WriteTest(*test, WriteTarget::SaveAs, a->out, s.ctx.folder, s.ctx.prefs, s.dialogs).ok) return 2;
+    if (!WriteTest(*test, WriteTarget::SaveAs, a->out, s.ctx.folder, s.ctx.prefs, dialogs).ok) return 2;
     s.ctx.test = std::move(*test);
   }
   const CamTest& t = s.ctx.test;
@@ -200,7 +222,7 @@ const Register kExport{{"export",
                         "file or as simulator lift tables",
                         Export}};
 const Register kImport{{"import",
-                        "import CAMFILE OUT [--kind intake|exhaust] [--folder NAME]  make a test of a cam file of "
+                        "import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes]  make a test of a cam file of "
                         "another program or a lift list",
                         Import}};
 

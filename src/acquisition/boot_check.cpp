@@ -1,5 +1,6 @@
 #include "acquisition/boot_check.h"
 
+#include "acquisition/link_protocol.h"
 #include "base/text.h"
 
 namespace lobrix {
@@ -82,7 +83,7 @@ LinkStep BootCheck::OnBytes(std::string_view bytes, double now) {
     return Wait();
   }
   // Input that comes while a message is open waits for the next phase.
-  if (phase_ == Phase::ReplyPending) reply_.append(bytes);
+  if (phase_ == Phase::ReplyPending) AppendToReply(reply_, bytes);
   return phase_ == Phase::Ended ? LinkStep{} : Wait();
 }
 

@@ -1,5 +1,6 @@
 #include "acquisition/com_port_test.h"
 
+#include "acquisition/link_protocol.h"
 #include "base/text.h"
 
 namespace lobrix {
@@ -52,14 +53,14 @@ LinkStep ComPortTest::Wait() const { return WaitUntil(deadline_); }
 LinkStep ComPortTest::OnBytes(std::string_view bytes, double now) {
   switch (phase_) {
     case Phase::Waiting:
-      first_.append(bytes);
+      AppendToReply(first_, bytes);
       if (first_.size() >= expected_) {
         phase_ = Phase::Pausing;
         deadline_ = now + kPauseSeconds;
       }
       return Wait();
-    case Phase::Pausing: first_.append(bytes); return Wait();
-    case Phase::SecondRead: second_.append(bytes); return Wait();
+    case Phase::Pausing: AppendToReply(first_, bytes); return Wait();
+    case Phase::SecondRead: AppendToReply(second_, bytes); return Wait();
     case Phase::Ended: break;
   }
   return {};

@@ -1,5 +1,7 @@
 #include "acquisition/handshake.h"
 
+#include <algorithm>
+
 #include "acquisition/link_protocol.h"
 
 namespace lobrix {
@@ -55,6 +57,7 @@ LinkStep QuadrelHandshake::Send(HandshakeState next, double now) {
   phase_ = Phase::Waiting;
   reply_.clear();
   deadline_ = now + kHandshakeReplySeconds;
+  replyEnd_ = now + kReplyOverallSeconds;
   LinkStep step;
   step.send = next == HandshakeState::AfterSs ? QuadrelSetSpeedCommand() : QuadrelCommand(CommandText(next));
   step.wakeAt = deadline_;
@@ -72,14 +75,18 @@ LinkStep QuadrelHandshake::End(LinkEnd end) {
 
 LinkStep QuadrelHandshake::OnBytes(std::string_view bytes, double now) {
   if (phase_ != Phase::Waiting) return phase_ == Phase::Settling ? Wait() : LinkStep{};
-  reply_.append(bytes);
-  if (!IsReplyComplete(reply_)) {
-    deadline_ = now + kHandshakeReplySeconds;  // the box is still talking
+  AppendToReply(reply_, bytes);
+  // A reply that fills the receive buffer without its prompt is garbage:
+  // refused like a wrong one.
+  const bool overflowing = reply_.size() >= kReplyBufferBytes;
+  if (!overflowing && !IsReplyComplete(reply_)) {
+    // The box is still talking, but not past the reply's end.
+    deadline_ = std::min(now + kHandshakeReplySeconds, replyEnd_);
     return Wait();
   }
   std::string reply = std::move(reply_);
   reply_.clear();
-  if (!IsReplyAccepted(reply, CommandText(state_))) {
+  if (overflowing || !IsReplyAccepted(reply, CommandText(state_))) {
     if (++refusedReplies_ > kPollsBeforeAsking) {
       phase_ = Phase::AskingRefused;
       LinkStep step;
@@ -150,6 +157,7 @@ LinkStep QuadrelHandshake::Act(ReplyKind kind, const std::string& reply, double 
 
 LinkStep QuadrelProbe::Start(double now) {
   deadline_ = now + 0.1;
+  replyEnd_ = deadline_ + kReplyOverallSeconds;
   LinkStep step;
   step.discardInput = true;
   step.wakeAt = deadline_;
@@ -162,13 +170,13 @@ LinkStep QuadrelProbe::OnBytes(std::string_view bytes, double now) {
     step.wakeAt = deadline_;
     return step;
   }
-  reply_.append(bytes);
-  if (IsReplyComplete(reply_)) {
-    found_ = reply_.find("Unknown") != std::string::npos;
+  AppendToReply(reply_, bytes);
+  if (IsReplyComplete(reply_) || reply_.size() >= kReplyBufferBytes) {
+    found_ = IsReplyComplete(reply_) && reply_.find("Unknown") != std::string::npos;
     step.end = LinkEnd::Done;
     return step;
   }
-  deadline_ = now + kHandshakeReplySeconds;
+  deadline_ = std::min(now + kHandshakeReplySeconds, replyEnd_);
   step.wakeAt = deadline_;
   return step;
 }
@@ -178,6 +186,7 @@ LinkStep QuadrelProbe::OnTimer(double now) {
   if (!sent_) {
     sent_ = true;
     step.send = QuadrelCommand("RZ");
+    replyEnd_ = now + kReplyOverallSeconds;
   } else if (now >= deadline_ && ++failedPolls_ > kPollsBeforeAsking) {
     found_ = reply_.find("Unknown") != std::string::npos;
     step.end = LinkEnd::Done;

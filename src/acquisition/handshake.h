@@ -43,6 +43,7 @@ class QuadrelHandshake : public LinkEngine {
   HandshakeState state_ = HandshakeState::AfterCdnnyy;
   std::string reply_;
   double deadline_ = 0;
+  double replyEnd_ = 0;  // the reply to the last command is over by then
   int failedPolls_ = 0;
   int refusedReplies_ = 0;
 };
@@ -63,6 +64,7 @@ class QuadrelProbe : public LinkEngine {
   bool found_ = false;
   std::string reply_;
   double deadline_ = 0;
+  double replyEnd_ = 0;
   int failedPolls_ = 0;
 };
 

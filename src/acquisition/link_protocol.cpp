@@ -32,6 +32,10 @@ void AddRawTriple(std::string& text, std::string_view bytes) {
 
 }  // namespace
 
+void AppendToReply(std::string& reply, std::string_view bytes) {
+  if (reply.size() < kReplyBufferBytes) reply.append(bytes.substr(0, kReplyBufferBytes - reply.size()));
+}
+
 std::optional<RawSample> DecodeQuadrelReply(std::string_view reply, LinearWidth width) {
   size_t start = reply.find(kFrameMarker);
   if (start == std::string_view::npos) return std::nullopt;
@@ -51,6 +55,7 @@ std::optional<RawSample> DecodeCamProReply(std::string_view reply) {
   if (reply.size() < 5) return std::nullopt;
   RawSample s;
   s.rotary = Byte(reply, 0) + 256 * Byte(reply, 1);
+  s.inRange = s.rotary < kCamProCountsPerTurn;
   s.linear = Byte(reply, 2) + 256 * Byte(reply, 3) + 65536 * Byte(reply, 4);
   if (s.linear > 10000000) s.linear -= 16777216;
   AddRawTriple(s.rawText, reply.substr(0, 5));

@@ -2,6 +2,7 @@
 // decoding of sample replies. Pure functions, no state.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ inline constexpr std::string_view kQuadrelSettings = "9600,N,8,1";
 inline constexpr std::string_view kCamProSettings = "19200,N,8,1";
 inline constexpr double kHandshakeReplySeconds = 2.0;
 inline constexpr double kSampleReplySeconds = 3.0;
+// However long a box keeps sending, a reply is over this long after its
+// command, and holds at most what the link's receive buffer holds.
+inline constexpr double kReplyOverallSeconds = 6.0;
+inline constexpr size_t kReplyBufferBytes = 4096;
+// Counts of the Cam Pro Plus rotary encoder within one turn.
+inline constexpr long long kCamProCountsPerTurn = 3600;
 // Failed polls (or refused replies) tolerated before the user is asked.
 inline constexpr int kPollsBeforeAsking = 5;
 
@@ -52,7 +59,13 @@ struct RawSample {
   // The data bytes as the raw sample file holds them: "   " and the number
   // with its leading blank, for each byte.
   std::string rawText;
+  // The counts lie within the ranges the protocol allows; a sample outside
+  // them is garbage, never a reading.
+  bool inRange = true;
 };
+
+// `reply` with as much of `bytes` appended as the receive buffer holds.
+void AppendToReply(std::string& reply, std::string_view bytes);
 
 // The six data bytes after the first frame marker, accepted only when the
 // closing marker follows them (the data itself may hold FF FF). Nothing when

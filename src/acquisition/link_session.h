@@ -24,6 +24,8 @@ class LinkSession : public LinkEngine {
   // The encoder's counts restarted since the session began (a full handshake
   // or a box reset): an earlier TDC index no longer holds.
   bool IndexLost() const { return stream_.IndexLost(); }
+  // Samples outside the protocol's ranges the box sent (not in Samples()).
+  long long BadSamples() const { return stream_.BadSamples(); }
 
  private:
   int wanted_;

@@ -35,7 +35,7 @@ LinkStep SampleReader::Wait() const { return WaitUntil(deadline_); }
 
 LinkStep SampleReader::OnBytes(std::string_view bytes, double now) {
   if (phase_ != Phase::Requesting && phase_ != Phase::CamProSecond) return {};
-  reply_.append(bytes);
+  AppendToReply(reply_, bytes);
   LinkStep step;
   if (setup_.box == BoxType::Quadrel) {
     sample_ = DecodeQuadrelReply(reply_, setup_.width);
@@ -51,7 +51,8 @@ LinkStep SampleReader::OnBytes(std::string_view bytes, double now) {
   } else {
     sample_ = DecodeCamProReply(reply_);
     if (!sample_) return Wait();
-    sample_->rotary = turns_.Apply(sample_->rotary);
+    // A count outside the turn is garbage: it must not move the turn counter.
+    if (sample_->inRange) sample_->rotary = turns_.Apply(sample_->rotary);
   }
   phase_ = Phase::Ended;
   step.end = LinkEnd::Done;

@@ -44,8 +44,29 @@ LinkStep SampleStream::OnTimer(double now) {
 }
 
 LinkStep SampleStream::OnAnswer(Answer answer, double now) {
+  if (asking_) {
+    asking_ = false;
+    if (answer != Answer::Yes) {
+      current_.reset();
+      LinkStep step;
+      step.end = LinkEnd::Failed;
+      return step;
+    }
+    const bool reconnect = resetsInRow_ > 0;
+    resetsInRow_ = 0;
+    badInRow_ = 0;
+    return reconnect ? Connect(now) : NextSample(now);
+  }
   if (!current_) return {};
   return Follow(current_->OnAnswer(answer, now), now);
+}
+
+LinkStep SampleStream::AskNotResponding() {
+  current_.reset();
+  asking_ = true;
+  LinkStep step;
+  step.question = ElectronicsNotRespondingQuestion(setup_.comPort);
+  return step;
 }
 
 LinkStep SampleStream::Follow(LinkStep step, double now) {
@@ -64,8 +85,13 @@ LinkStep SampleStream::Follow(LinkStep step, double now) {
     auto* r = static_cast<SampleReader*>(current_.get());
     if (r->BoxWasReset()) {
       state_.boxInitialised = false;
-      next = Connect(now);
+      next = ++resetsInRow_ > kResetsBeforeAsking ? AskNotResponding() : Connect(now);
+    } else if (!r->Sample()->inRange) {
+      ++badSamples_;
+      next = ++badInRow_ > kBadSamplesBeforeAsking ? AskNotResponding() : NextSample(now);
     } else {
+      resetsInRow_ = 0;
+      badInRow_ = 0;
       const RawSample& raw = *r->Sample();
       ++samplesRead_;
       LinkSample sample{raw, scaling_.degreesPerCount * static_cast<double>(raw.rotary),

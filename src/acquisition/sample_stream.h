@@ -49,11 +49,14 @@ class SampleStream : public LinkEngine {
   // The box restarted its counts (a full handshake): a TDC index is lost.
   bool IndexLost() const { return indexLost_; }
   long long SamplesRead() const { return samplesRead_; }
+  // Samples whose counts lay outside the protocol's ranges: not handed on.
+  long long BadSamples() const { return badSamples_; }
 
  private:
   LinkStep Connect(double now);
   LinkStep NextSample(double now);
   LinkStep Follow(LinkStep step, double now);
+  LinkStep AskNotResponding();
 
   LinkState& state_;
   SampleReaderSetup setup_;
@@ -65,6 +68,18 @@ class SampleStream : public LinkEngine {
   bool holding_ = false;
   bool indexLost_ = false;
   long long samplesRead_ = 0;
+  long long badSamples_ = 0;
+  // A box that only ever seems reset, or only sends garbage, is not
+  // reconnected or asked again for ever: after a few in a row the user is
+  // asked whether to go on.
+  int resetsInRow_ = 0;
+  int badInRow_ = 0;
+  bool asking_ = false;
 };
+
+// Reconnections after a reset, and garbage samples, tolerated in a row
+// before the user is asked.
+inline constexpr int kResetsBeforeAsking = 3;
+inline constexpr int kBadSamplesBeforeAsking = 5;
 
 }  // namespace lobrix

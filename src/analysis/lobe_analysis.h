@@ -11,6 +11,7 @@
 #include "analysis/analysis_state.h"
 #include "model/cam_test.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 #include "setup/preferences.h"
 
 namespace lobrix {
@@ -26,9 +27,6 @@ inline constexpr int kHeightSlots = 20;
 inline constexpr int kStandardSlot = 6;
 inline constexpr int kEvaluatedSlots = 16;  // slots 0..15
 inline constexpr int kCenterlineSlot = 19;
-
-enum class LiftUnit { Inches, Millimetres };
-inline LiftUnit LiftUnitOf(bool metric) { return metric ? LiftUnit::Millimetres : LiftUnit::Inches; }
 
 // Lift values of the 20 checking-height slots.
 struct CheckingHeights {

@@ -3,6 +3,7 @@
 // a port delivers and write the bytes they ask for.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ struct SerialSettings {
 // Reads "9600,N,8,1"; a field that cannot be read keeps its default.
 SerialSettings ParseSerialSettings(std::string_view text);
 
+inline constexpr size_t kReceiveBufferBytes = 4096;
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
@@ -32,6 +35,8 @@ class SerialPort {
   // Returns false when the bytes could not all be handed to the device.
   virtual bool Write(std::string_view bytes) = 0;
   virtual int BytesWaiting() = 0;
+  // What is waiting, at most the link's receive buffer (kReceiveBufferBytes):
+  // a device that never stops sending is read a buffer at a time.
   virtual std::string ReadAll() = 0;
   // Blocks until input is waiting or `seconds` have passed; true when input
   // is waiting. Only batch callers block; windows use their event loop.

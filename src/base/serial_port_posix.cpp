@@ -88,9 +88,9 @@ int PosixSerialPort::BytesWaiting() {
 std::string PosixSerialPort::ReadAll() {
   std::string out;
   if (fd_ < 0) return out;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd_, buf, sizeof buf);
+  char buf[kReceiveBufferBytes];
+  while (out.size() < kReceiveBufferBytes) {
+    ssize_t n = ::read(fd_, buf, kReceiveBufferBytes - out.size());
     if (n > 0) {
       out.append(buf, static_cast<size_t>(n));
       continue;

@@ -1,5 +1,7 @@
 #include "base/text_file.h"
 
+#include <limits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +13,19 @@
 
 namespace lobrix {
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit, bool& tooLarge) {
+  tooLarge = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
+    return std::nullopt;
+  }
+  // A regular file says its size; a device or pipe is counted as it is read.
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit) {
+    ::close(fd);
+    tooLarge = true;
     return std::nullopt;
   }
   std::string out;
@@ -29,10 +38,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
       return std::nullopt;
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > limit - out.size()) {
+      ::close(fd);
+      tooLarge = true;
+      return std::nullopt;
+    }
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return out;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  bool tooLarge = false;
+  return ReadFileBytes(path, std::numeric_limits<size_t>::max(), tooLarge);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -134,6 +153,7 @@ void FieldReader::SkipLineEnd() {
 std::optional<std::string> FieldReader::ReadLine() {
   if (AtEnd()) return std::nullopt;
   size_t start = pos_;
+  lastStart_ = start;
   while (pos_ < text_.size() && !AtLineEnd()) ++pos_;
   std::string line = text_.substr(start, pos_ - start);
   SkipLineEnd();
@@ -142,6 +162,7 @@ std::optional<std::string> FieldReader::ReadLine() {
 
 std::optional<std::string> FieldReader::ReadField() {
   if (AtEnd()) return std::nullopt;
+  lastStart_ = pos_;
   while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
   std::string field;
   if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -165,6 +186,13 @@ std::optional<std::string> FieldReader::ReadField() {
     SkipLineEnd();
   }
   return field;
+}
+
+long long FieldReader::LineOfLastRead() const {
+  long long line = 1;
+  for (size_t i = 0; i < lastStart_ && i < text_.size(); ++i)
+    if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++line;
+  return line;
 }
 
 std::optional<double> FieldReader::ReadNumber() {

@@ -14,6 +14,11 @@ namespace lobrix {
 // Whole file as bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
+// The same for a file that must not be larger than `limit` bytes: a larger
+// one is not read (nullopt, with `tooLarge` set), and memory never holds
+// more than the limit and one buffer of it.
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit, bool& tooLarge);
+
 // Lines of a text, ended by CR LF, LF or CR. A final line without an end is
 // a line; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -50,12 +55,16 @@ class FieldReader {
   // The next field read as a number (leading-number rule); nullopt at end.
   std::optional<double> ReadNumber();
 
+  // The line (from 1) the last line or field read began on.
+  long long LineOfLastRead() const;
+
  private:
   void SkipLineEnd();
   bool AtLineEnd() const { return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'); }
 
   std::string text_;
   size_t pos_ = 0;
+  size_t lastStart_ = 0;
 };
 
 }  // namespace lobrix

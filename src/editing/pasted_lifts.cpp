@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "model/cam_test.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -67,6 +68,11 @@ PastedLifts ParsePastedLifts(std::string_view text) {
       return r;
     }
     double x = ParseLeadingNumber(v);
+    if (!PlausibleLiftInEitherUnit(x)) {
+      r.status = PastedLifts::Status::NotALift;
+      r.badText = v;
+      return r;
+    }
     r.smallest = std::min(r.smallest, x);
     r.largest = std::max(r.largest, x);
   }

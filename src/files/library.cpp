@@ -85,6 +85,13 @@ std::string CheckName(const std::string& name, const std::string& kind, Dialogs&
     if (ask == NameAsk::Ask) dialogs.Message(ForbiddenMessage(name, std::string(1, *c)));
     return kRefusedName;
   }
+  // A control character is no part of a name anyone typed.
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) continue;
+    if (ask == NameAsk::Ask) dialogs.Message(ForbiddenMessage(name, "a control character"));
+    return kRefusedName;
+  }
   // "." and ".." name the folder itself or the one above it, and a name
   // beginning with "." would be hidden from every list.
   if (!name.empty() && name[0] == '.') {

@@ -98,13 +98,20 @@ class LineCursor {
 
   // The next line without its end; nullopt at the end of the text.
   std::optional<std::string_view> ReadLine() {
-    if (next_ < pending_.size()) return std::string_view(pending_[next_++]);
+    if (next_ < pending_.size()) {
+      ++lineNumber_;
+      return std::string_view(pending_[next_++]);
+    }
     if (pos_ >= text_.size()) return std::nullopt;
     const size_t end = LineEnd(pos_);
     const std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = AfterLineEnd(end);
+    ++lineNumber_;
     return line;
   }
+
+  // The line number (from 1) of the line read last.
+  long long LineNumber() const { return lineNumber_; }
 
   // The next `count` lines (all when fewer are left), for field reading.
   FieldReader TakeLines(size_t count) {
@@ -112,9 +119,13 @@ class LineCursor {
     for (; count > 0 && next_ < pending_.size(); --count) {
       taken += pending_[next_++];
       taken += "\r\n";
+      ++lineNumber_;
     }
     size_t end = pos_;
-    for (; count > 0 && end < text_.size(); --count) end = AfterLineEnd(LineEnd(end));
+    for (; count > 0 && end < text_.size(); --count) {
+      end = AfterLineEnd(LineEnd(end));
+      ++lineNumber_;
+    }
     taken.append(text_.substr(pos_, end - pos_));
     pos_ = end;
     return FieldReader(std::move(taken));
@@ -124,6 +135,7 @@ class LineCursor {
   void PutBack(FieldReader& fields) {
     std::vector<std::string> left;
     while (auto line = fields.ReadLine()) left.push_back(std::move(*line));
+    lineNumber_ -= static_cast<long long>(left.size());
     left.insert(left.end(), pending_.begin() + static_cast<std::ptrdiff_t>(next_), pending_.end());
     pending_ = std::move(left);
     next_ = 0;
@@ -153,6 +165,7 @@ class LineCursor {
   size_t nextLf_ = kUnknown;
   std::vector<std::string> pending_;  // lines a field read left unread
   size_t next_ = 0;
+  long long lineNumber_ = 0;
 };
 
 class Parser {
@@ -307,8 +320,15 @@ class Parser {
     specs.SetValue(kLayoutText.menu, kLayoutText.item, layout);
   }
 
-  void NoteLift(std::string_view lift) {
-    double l = ParseLeadingNumber(lift);
+  // A lift read for the unit decision. A reading beyond the inch limit is
+  // noted (with its line, 0 where the format has none) for the check once the
+  // file's unit is known; one no cam can have in either unit says nothing
+  // about the unit.
+  void NoteLift(std::string_view lift, int lobe, int point, bool measured, long long line) {
+    const double l = ParseLeadingNumber(lift);
+    if (!PlausibleLift(l, LiftUnit::Inches))
+      out_.suspectReadings.push_back({lobe, point, measured, line, l});
+    if (!PlausibleLiftInEitherUnit(l) || measured) return;
     if (l > out_.largestLift) out_.largestLift = l;
   }
 
@@ -341,7 +361,7 @@ class Parser {
       auto lift = r_.ReadLine();
       if (!lift) EndedBefore(part);
       if (!degree) return true;
-      if (!measured && lift) NoteLift(*lift);
+      if (lift) NoteLift(*lift, lobe, j, measured, r_.LineNumber());
       if (slots && j <= held) {
         LobePoint& p = (*slots)[static_cast<size_t>(j)];
         p.degree = *degree;
@@ -460,7 +480,7 @@ class Parser {
     for (int j = 1; j <= kLegacyPoints; ++j) {
       auto degree = fields.ReadField();
       auto lift = fields.ReadField();
-      if (lift) NoteLift(*lift);
+      if (lift) NoteLift(*lift, lobe, j, false, 0);
       if (l && degree && j <= held) {
         l->points[static_cast<size_t>(j)].degree = std::move(*degree);
         if (lift) l->points[static_cast<size_t>(j)].lift = std::move(*lift);
@@ -646,6 +666,14 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
 
     res.conversion =
         DecideUnitConversion(parsed.version, fresh.SpecNumber(kUnitMarker), parsed.largestLift, prefs.metric);
+  }
+  // Readings no cam can have are blanked before any conversion, in the
+  // unit the file was written in.
+  const bool fileMetric = res.conversion == UnitConversion::None ? prefs.metric
+                                                                   : res.conversion == UnitConversion::ToInches;
+  res.damagedReadings = BlankImplausibleReadings(fresh, parsed.suspectReadings, fileMetric, res.path);
+  if (!res.damagedReadings.empty()) dialogs.Message(res.damagedReadings);
+  if (mode != ReadMode::OtherTest) {
     if (res.conversion != UnitConversion::None) {
       const bool toMetric = res.conversion == UnitConversion::ToMillimetres;
       dialogs.Message(UnitConversionMessage(NameOnly(res.path), toMetric));
@@ -665,6 +693,29 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
 
 ReadResult ReadTest(const TestFileContext& ctx, ReadMode mode, const std::string& path, const ReadHooks& hooks) {
   return ReadTest(ctx.test, mode, path, ctx.folder, ctx.prefs, ctx.dialogs, hooks);
+}
+
+std::string BlankImplausibleReadings(CamTest& test, const std::vector<SuspectReading>& suspects, bool fileMetric,
+                                     const std::string& path) {
+  constexpr size_t kNamed = 10;  // readings named in the message; the rest are counted
+  std::string list;
+  size_t found = 0;
+  for (const SuspectReading& s : suspects) {
+    if (PlausibleLift(s.value, LiftUnitOf(fileMetric)) || s.lobe < 0 || s.lobe >= test.lobeCount) continue;
+    LobeData& lobe = test.Lobe(s.lobe);
+    std::vector<LobePoint>& points = s.measured ? lobe.measured : lobe.points;
+    // Points past the lobe's count are not part of the test.
+    if (s.point < 1 || s.point > lobe.pointCount || static_cast<size_t>(s.point) >= points.size()) continue;
+    points[static_cast<size_t>(s.point)].lift.clear();
+    if (++found > kNamed) continue;
+    std::string where = s.line > 0 ? "Line" + MessageNumber(static_cast<double>(s.line)) + ": " : std::string();
+    list += where + (s.measured ? "the measured lift of point" : "the lift of point") + MessageNumber(s.point) +
+            " of " + LobeText(s.lobe) + "\r";
+  }
+  if (found == 0) return {};
+  if (found > kNamed) list += "and" + MessageNumber(static_cast<double>(found - kNamed)) + " more\r";
+  return "This test file is damaged:\r\r    " + path + "\r\rIt holds readings no cam can have:\r\r" + list +
+         "\rThey are taken as blank lifts.";
 }
 
 WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path, const ProgramFolder& folder,

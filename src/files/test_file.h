@@ -74,6 +74,7 @@ struct ReadResult {
   TestFileVersion version = TestFileVersion::None;
   std::string path;                                  // the file read
   std::string message;                               // the failure message shown, empty when none
+  std::string damagedReadings;                       // the message naming readings taken as blank, empty when none
   double largestLift = -1000;                        // largest lift of all lobes, as read
   UnitConversion conversion = UnitConversion::None;  // applied after reading
   std::string endedEarly;  // full modes: the part the file stopped before (warned about), empty when whole
@@ -141,6 +142,19 @@ WriteResult WriteTest(CamTest& test, WriteTarget target, const std::string& path
 
 // ---- The pure layer (no files, no messages) ------------------------------
 
+struct SuspectReading {
+  int lobe = 0;           // from 0
+  int point = 0;          // from 1
+  bool measured = false;  // a point of the measured copy
+  long long line = 0;     // in the file, from 1; 0 where the format has no line of its own
+  double value = 0;
+};
+
+// Blanks every suspect reading of `test` that is no lift a cam can have in
+// the file's unit, and gives the message naming them (empty when none).
+std::string BlankImplausibleReadings(CamTest& test, const std::vector<SuspectReading>& suspects, bool fileMetric,
+                                     const std::string& path);
+
 struct ParsedTest {
   ReadStatus status = ReadStatus::NotRecognised;  // Read, NotRecognised or Damaged
   TestFileVersion version = TestFileVersion::None;
@@ -148,6 +162,9 @@ struct ParsedTest {
   CamTest test;         // full modes: the test as read
   TestPreview preview;  // preview modes
   double largestLift = -1000;
+  // Readings beyond the inch limit of a lift, or not numbers at all: which
+  // of them no cam can have is decided once the file's unit is known.
+  std::vector<SuspectReading> suspectReadings;
   bool pathsRead = false;  // the three path fields were present
   // The first part of the test the file stopped before, e.g. "the points of
   // lobe 3"; empty when the file is whole. What was read is kept.

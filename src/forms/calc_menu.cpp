@@ -126,6 +126,9 @@ CalcMenuSession::CalcMenuSession(const ProgramFolder& folder, CalcMenuNumber num
 CalcMenuSession::CalcMenuSession(CalcMenuFile file, CalcMenuNumber number, std::unique_ptr<CalcBehaviour> behaviour,
                                  Dialogs& dialogs)
     : menu_(number, std::move(file)), behaviour_(std::move(behaviour)), dialogs_(dialogs) {
+  // A damaged limit is reported once, when the menu opens.
+  const std::string damage = CalcMenuDamage(CalcMenuPath(InfoOf(number).file), menu_.File());
+  if (!damage.empty()) dialogs_.Message(damage);
   Start();
 }
 

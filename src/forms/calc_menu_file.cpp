@@ -1,6 +1,7 @@
 #include "forms/calc_menu_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/text.h"
 #include "base/text_file.h"
@@ -8,6 +9,15 @@
 namespace lobrix {
 
 namespace {
+
+// A limit read from the file: one that is not finite marks the file as
+// damaged at its line and reads 0.
+std::optional<double> ReadLimit(FieldReader& in, CalcMenuFile& out) {
+  auto v = in.ReadNumber();
+  if (!v || std::isfinite(*v)) return v;
+  if (out.damagedLine == 0) out.damagedLine = in.LineOfLastRead();
+  return 0.0;
+}
 
 // A count read from the file, held to [0, most].
 int CountField(double value, int most) { return std::clamp(NarrowToInt(FloorInt(value)), 0, most); }
@@ -38,10 +48,10 @@ bool ReadGroup(FieldReader& in, int group, int rows, CalcMenuFile& out) {
     } else {
       row.caption = *line;
       out.rows.push_back(row);
-      auto upper = in.ReadNumber();
+      auto upper = ReadLimit(in, out);
       if (!upper) return false;
       out.rows.back().upper = *upper;
-      auto lower = in.ReadNumber();
+      auto lower = ReadLimit(in, out);
       if (!lower) return false;
       out.rows.back().lower = *lower;
     }
@@ -56,10 +66,10 @@ bool ReadHead(FieldReader& in, CalcMenuFile& out) {
   auto name = in.ReadLine();
   if (!name) return false;
   out.valueName = *name;
-  auto upper = in.ReadNumber();
+  auto upper = ReadLimit(in, out);
   if (!upper) return false;
   out.upperNormal = *upper;
-  auto lower = in.ReadNumber();
+  auto lower = ReadLimit(in, out);
   if (!lower) return false;
   out.lowerNormal = *lower;
   auto placement = in.ReadNumber();
@@ -104,6 +114,12 @@ bool ReadHead(FieldReader& in, CalcMenuFile& out) {
 }  // namespace
 
 std::string CalcMenuPath(const std::string& name) { return "CALC/" + name + ".CLC"; }
+
+std::string CalcMenuDamage(const std::string& path, const CalcMenuFile& file) {
+  if (file.damagedLine == 0) return {};
+  return "The calculation menu file:\r\r    " + path + "\r\ris damaged: the limit on line" +
+         MessageNumber(static_cast<double>(file.damagedLine)) + " is not a number.  It is taken as 0.";
+}
 
 CalcMenuFile ParseCalcMenu(const std::string& text) {
   CalcMenuFile out;

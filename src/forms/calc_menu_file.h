@@ -45,7 +45,13 @@ struct CalcMenuFile {
   std::array<std::string, 2> groupCaptions{};
   std::vector<CalcRowDef> rows;  // rows 1.. in order; at most 14
   bool complete = false;         // every field was read
+  // The first line holding a limit that is not a number (infinite, or not a
+  // number at all); 0 when none. The limit reads 0.
+  long long damagedLine = 0;
 };
+
+// The message naming a damaged limit of a menu file; empty when none.
+std::string CalcMenuDamage(const std::string& path, const CalcMenuFile& file);
 
 // "CALC/<name>.CLC".
 std::string CalcMenuPath(const std::string& name);

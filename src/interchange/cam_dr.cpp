@@ -79,17 +79,21 @@ std::string FormatMsuFile() {
 
 CamDrRead ReadCamDrCurve(std::string_view bytes, LobeKind kind) {
   CamDrRead read;
-  const std::vector<double> items = NumberItems(bytes);
+  const std::vector<NumberItem> items = NumberItems(bytes);
   const size_t header = 4 + kTimingNumbersSkipped;
   if (items.size() < header + 2 * static_cast<size_t>(kCurveValues)) {
     read.curve.problem = CurveProblem::Short;
     return read;
   }
-  read.intakeCenterline = items[1];
-  read.exhaustCenterline = items[2];
-  read.centerlineDifference = items[3];
+  read.intakeCenterline = items[1].value;
+  read.exhaustCenterline = items[2].value;
+  read.centerlineDifference = items[3].value;
   const size_t column = kind == LobeKind::Intake ? 0 : 1;
-  for (size_t r = 0; r < static_cast<size_t>(kCurveValues); ++r) read.curve.values[r] = items[header + 2 * r + column];
+  for (size_t r = 0; r < static_cast<size_t>(kCurveValues); ++r) {
+    const NumberItem& item = items[header + 2 * r + column];
+    read.curve.values[r] = item.value;
+    read.curve.origins[r].position = item.line;
+  }
   return read;
 }
 

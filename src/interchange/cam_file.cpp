@@ -23,17 +23,31 @@ const char* CamFileTypeName(CamFileType type) {
 
 bool IsTwoLobeType(CamFileType type) { return type == CamFileType::CamDr || type == CamFileType::CamProPlus; }
 
-std::vector<double> NumberItems(std::string_view text) {
-  std::vector<double> items;
+std::vector<NumberItem> NumberItems(std::string_view text, long long firstLine) {
+  std::vector<NumberItem> items;
+  long long line = firstLine;
   size_t i = 0;
   auto separator = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (i < text.size()) {
-    while (i < text.size() && separator(text[i])) ++i;
+    for (; i < text.size() && separator(text[i]); ++i) {
+      // A line ends at LF, CR LF or a CR by itself.
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    }
     size_t start = i;
     while (i < text.size() && !separator(text[i])) ++i;
-    if (i > start) items.push_back(ParseLeadingNumber(text.substr(start, i - start)));
+    if (i > start) items.push_back({ParseLeadingNumber(text.substr(start, i - start)), line});
   }
   return items;
+}
+
+void CheckCurveLifts(CurveRead& read, LiftUnit unit) {
+  if (!read.Ok()) return;
+  for (size_t r = 0; r < read.values.size(); ++r)
+    if (!PlausibleLift(read.values[r], unit)) {
+      read.problem = CurveProblem::Implausible;
+      read.badValue = read.origins[r];
+      return;
+    }
 }
 
 namespace {
@@ -90,6 +104,7 @@ CurveLobe LobeFromCurve(const LiftCurve& values, LiftUnit unit, LiftDigits digit
     if (lift < kBaseCircleHair) continue;
     if (out.size() == 1) lobe.firstLiftSlot = static_cast<int>((iMin + j) % values.size());
     out.push_back(lift);
+    ++lobe.liftPoints;
     if (lift > lobe.maxLift - TopZone(unit)) {
       const int index = static_cast<int>(out.size()) - 1;
       if (firstTop < 0) firstTop = index;

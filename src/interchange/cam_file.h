@@ -11,6 +11,7 @@
 #include "analysis/lobe_analysis.h"
 #include "model/cam_test.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -36,23 +37,52 @@ inline constexpr int kCurveValues = 360;
 using LiftCurve = std::array<double, kCurveValues>;
 
 // What a reader found wrong with a file. A short file stops the reading of
-// the lobe: nothing of it reaches the test.
-enum class CurveProblem { None, Short, Damaged };
+// the lobe: nothing of it reaches the test; so does a value no cam can have
+// and a lobe too narrow to analyse.
+enum class CurveProblem { None, Short, Damaged, Implausible, TooLarge };
+
+// Where a value of a curve was read: which file of the lobe (0 the one named,
+// or the opening ramp of an Andrews pair; 1 the closing ramp), and its line,
+// or for binary files its byte offset.
+struct ValueOrigin {
+  int file = 0;
+  long long position = 0;
+};
 
 struct CurveRead {
   LiftCurve values{};
   CurveProblem problem = CurveProblem::None;
+  std::array<ValueOrigin, kCurveValues> origins{};
+  bool byteOrigins = false;
+  // Implausible: the value that is not a lift.
+  ValueOrigin badValue;
   bool Ok() const { return problem == CurveProblem::None; }
 };
 
+// A number of a text and the line it stands on (from 1).
+struct NumberItem {
+  double value = 0;
+  long long line = 0;
+};
+
 // The items of a text separated by commas, blanks, tabs or line ends, each
-// read by the leading-number rule.
-std::vector<double> NumberItems(std::string_view text);
+// read by the leading-number rule. `firstLine` is the line number of the
+// text's first line within its file.
+std::vector<NumberItem> NumberItems(std::string_view text, long long firstLine = 1);
+
+// Refuses a curve holding a value that is not a lift a cam can have in
+// `unit` (Implausible, naming the value's origin).
+void CheckCurveLifts(CurveRead& read, LiftUnit unit);
+
+// A lobe needs lift off its base circle on at least this many degrees: the
+// centerline fit samples nine points of it.
+inline constexpr int kMinimumLiftPoints = 9;
 
 // A lobe made from a curve: the base circle removed, rotated to start at
 // the lowest point, the lift within a hair of the base circle dropped.
 struct CurveLobe {
   double maxLift = 0;
+  int liftPoints = 0;  // points off the base circle
   double centerline = 0;  // in file degrees of the lobe's points
   // The file slot (from 0) of point 2, the first lift off the base circle:
   // point k lies k - 2 degrees after it on the file's axis.

@@ -42,6 +42,12 @@ void ShowProblem(Dialogs& dialogs, const std::string& name) {
                   "\r\rCheck your Cam File name or just use the 'Use Specs Above' option in the Cam Specs menu.");
 }
 
+void ShowTooLarge(Dialogs& dialogs, const std::string& path) {
+  dialogs.Message("The Cam File:\r\r    " + path + "\r\ris larger than" +
+                  MessageNumber(static_cast<double>(kCamFileSizeLimit / (1024 * 1024))) +
+                  " MB.  No cam file is that large: it was not read.");
+}
+
 // Steps 1 to 3 on one file: its existence, then its content.
 CamFileDetection DetectOne(const std::string& path, Dialogs& dialogs, DetectMessages messages, bool partner) {
   CamFileDetection d;
@@ -50,7 +56,13 @@ CamFileDetection DetectOne(const std::string& path, Dialogs& dialogs, DetectMess
     d.status = kCamFileMissing;
     return d;
   }
-  auto bytes = ReadFileBytes(path);
+  bool tooLarge = false;
+  auto bytes = ReadCamFileBytes(path, tooLarge);
+  if (tooLarge) {
+    ShowTooLarge(dialogs, path);
+    d.status = kCamFileTooLarge;
+    return d;
+  }
   if (!bytes) {
     ShowProblem(dialogs, path);
     return d;
@@ -117,6 +129,10 @@ CamFileDetection DetectCamFileContent(std::string_view bytes) {
   return d;
 }
 
+std::optional<std::string> ReadCamFileBytes(const std::string& path, bool& tooLarge) {
+  return ReadFileBytes(path, kCamFileSizeLimit, tooLarge);
+}
+
 CamFileDetection DetectCamFileType(const std::string& path, Dialogs& dialogs, DetectMessages messages) {
   CamFileDetection d = DetectOne(path, dialogs, messages, false);
   SplitCamFilePath(path, d.folder, d.baseName, d.extension);
@@ -138,8 +154,8 @@ CamFileDetection DetectCamFileType(const std::string& path, Dialogs& dialogs, De
   const std::string folder = d.folder.empty() ? std::string(".") : d.folder;
   d.partnerPath = ResolveCaseInsensitive(folder, d.baseName + "." + partnerExtension);
   CamFileDetection partner = DetectOne(d.partnerPath, dialogs, messages, true);
-  if (partner.status == kCamFileMissing) {
-    d.status = kCamFileMissing;
+  if (partner.status == kCamFileMissing || partner.status == kCamFileTooLarge) {
+    d.status = partner.status;
     return refuse();
   }
   if (partner.type != CamFileType::Andrews) return refuse();

@@ -4,6 +4,7 @@
 // and 396 numeric lines). An Andrews file needs its partner ramp beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@
 namespace lobrix {
 
 inline constexpr int kCamFileMissing = -20;
+// A file larger than any cam file is: not read at all.
+inline constexpr int kCamFileTooLarge = -21;
+// No cam file of any program comes near this; it bounds the memory a
+// reading takes.
+inline constexpr size_t kCamFileSizeLimit = 16 * 1024 * 1024;
+
+// A cam file's bytes; nullopt when it cannot be read, or is larger than the
+// limit (`tooLarge` then set).
+std::optional<std::string> ReadCamFileBytes(const std::string& path, bool& tooLarge);
 
 enum class DetectMessages { Shown, Quiet };
 
@@ -21,7 +31,7 @@ struct CamFileDetection {
   // "P", "D", "DD", "A", "+A" (ramps agree), "-A" (no usable partner),
   // "C", "S", "I", "L" (a lift list); empty when nothing matched.
   std::string code;
-  int status = 0;  // kCamFileMissing when the file or its partner is missing
+  int status = 0;  // kCamFileMissing when the file or its partner is missing, kCamFileTooLarge
   std::string folder;
   std::string baseName;     // up to the first "."
   std::string extension;    // after the first "."

@@ -1,5 +1,6 @@
 #include "interchange/cam_file_import.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/text.h"
@@ -27,8 +28,22 @@ void ShowDamaged(Dialogs& dialogs, const std::string& path) {
                   "\r\rCheck your Cam File name or just use the 'Use Specs Above' option in the Cam Specs menu.");
 }
 
+// A value that is not a lift, named by its file and line (or byte, in a
+// binary file).
+void ShowImplausible(Dialogs& dialogs, const std::string& path, const ValueOrigin& origin, bool byteOrigin) {
+  const std::string place = (byteOrigin ? "byte" : "line") + MessageNumber(static_cast<double>(origin.position));
+  dialogs.Message("The Cam File:\r\r    " + path + "\r\rholds a lift no cam can have on " + place +
+                  ".  The file is damaged.  Nothing was read from it, and the current test keeps its lobes.");
+}
+
+void ShowTooFewPoints(Dialogs& dialogs, const std::string& path, int liftPoints) {
+  dialogs.Message("The Cam File:\r\r    " + path + "\r\rholds a lobe with lift on" + MessageNumber(liftPoints) +
+                  " degrees, too few to analyse.  Nothing was read from it, and the current test keeps its lobes.");
+}
+
 struct Pass {
   CurveRead curve;
+  std::array<std::string, 2> files;  // the files the curve's values come from
   double recordCenterline = 0;  // Cam Pro Plus, cam degrees by size
   bool missing = false;
 };
@@ -43,7 +58,15 @@ Pass ReadPass(const CamFileSource& source, const CamFileReadRequest& request, Lo
     pass.missing = true;
     return pass;
   }
-  const std::string bytes = ReadFileBytes(source.path).value_or(std::string());
+  bool tooLarge = false;
+  const std::string bytes = ReadCamFileBytes(source.path, tooLarge).value_or(std::string());
+  // The detection has reported a file past the limit; a lift list that has
+  // grown past it since is damaged.
+  if (tooLarge || d.status == kCamFileTooLarge) {
+    pass.curve.problem = d.status == kCamFileTooLarge ? CurveProblem::TooLarge : CurveProblem::Damaged;
+    return pass;
+  }
+  pass.files[0] = source.path;
   switch (source.type) {
     case CamFileType::CamDr: {
       CamDrRead r = ReadCamDrCurve(bytes, kind);
@@ -58,8 +81,10 @@ Pass ReadPass(const CamFileSource& source, const CamFileReadRequest& request, Lo
     case CamFileType::Andrews: {
       // The opening ramp leads whichever of the pair was opened.
       const bool opening = EqualsIgnoreCase(d.extension, "OPN");
-      const std::string other = ReadFileBytes(d.partnerPath).value_or(std::string());
+      const std::string other = ReadCamFileBytes(d.partnerPath, tooLarge).value_or(std::string());
       pass.curve = opening ? ReadAndrewsCurve(bytes, other) : ReadAndrewsCurve(other, bytes);
+      pass.files = opening ? std::array<std::string, 2>{source.path, d.partnerPath}
+                           : std::array<std::string, 2>{d.partnerPath, source.path};
       break;
     }
     case CamFileType::CamProPlus: {
@@ -80,12 +105,19 @@ Pass ReadPass(const CamFileSource& source, const CamFileReadRequest& request, Lo
         pass.curve.problem = CurveProblem::Damaged;
         break;
       }
+      if (list->damagedLine > 0) {
+        pass.curve.problem = CurveProblem::Implausible;
+        pass.curve.badValue.position = list->damagedLine;
+        break;
+      }
       const size_t column = list->lobes == 2 && kind == LobeKind::Exhaust ? 1 : 0;
       pass.curve.values = list->curves[column];
       break;
     }
     case CamFileType::None: pass.curve.problem = CurveProblem::Damaged; break;
   }
+  // Doctor Dr curves are converted to inches as they are read.
+  CheckCurveLifts(pass.curve, source.type == CamFileType::DoctorDr ? LiftUnit::Inches : unit);
   return pass;
 }
 
@@ -96,8 +128,9 @@ double AxisCenterline(const CurveLobe& lobe) { return lobe.firstLiftSlot + lobe.
 
 CamFileDetection DetectImportFile(const std::string& path, Dialogs& dialogs, DetectMessages messages) {
   CamFileDetection d = DetectCamFileType(path, dialogs, messages);
-  if (d.Readable() || d.status == kCamFileMissing) return d;
-  auto bytes = ReadFileBytes(path);
+  if (d.Readable() || d.status != 0) return d;
+  bool tooLarge = false;
+  auto bytes = ReadCamFileBytes(path, tooLarge);
   if (bytes && ParseLiftList(*bytes, LiftUnit::Inches)) {
     d.type = CamFileType::LiftList;
     d.code = "L";
@@ -114,7 +147,8 @@ std::optional<CamFileSource> CamFileSourceOf(const std::string& path, Dialogs& d
   s.typeText = CamFileTypeName(d.type);
   s.lobes = IsTwoLobeType(d.type) ? 2 : 1;
   if (d.type == CamFileType::LiftList) {
-    auto list = ParseLiftList(ReadFileBytes(path).value_or(std::string()), LiftUnit::Inches);
+    bool tooLarge = false;
+    auto list = ParseLiftList(ReadCamFileBytes(path, tooLarge).value_or(std::string()), LiftUnit::Inches);
     s.lobes = list ? list->lobes : 1;
   }
   return s;
@@ -156,8 +190,14 @@ CamFileReadResult ReadCamFileLobes(CamTest& test, const CamFileSource& source, c
       result.status = kCamFileMissing;
       return result;
     }
+    if (pass.curve.problem == CurveProblem::TooLarge) return result;
     if (pass.curve.problem == CurveProblem::Short) {
       ShowShort(dialogs, source.path);
+      return result;
+    }
+    if (pass.curve.problem == CurveProblem::Implausible) {
+      const ValueOrigin& bad = pass.curve.badValue;
+      ShowImplausible(dialogs, pass.files[static_cast<size_t>(bad.file)], bad, pass.curve.byteOrigins);
       return result;
     }
     if (!pass.curve.Ok()) {
@@ -165,6 +205,10 @@ CamFileReadResult ReadCamFileLobes(CamTest& test, const CamFileSource& source, c
       return result;
     }
     const CurveLobe lobe = LobeFromCurve(pass.curve.values, unit, digits);
+    if (lobe.liftPoints < kMinimumLiftPoints) {
+      ShowTooFewPoints(dialogs, source.path, lobe.liftPoints);
+      return result;
+    }
     LobeData& data = test.Lobe(kind == LobeKind::Intake ? 0 : 1);
     const int count = data.SetPointCount(static_cast<int>(lobe.points.size()));
     for (int k = 1; k <= count; ++k) data.Point(k) = lobe.points[static_cast<size_t>(k - 1)];

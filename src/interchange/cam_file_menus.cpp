@@ -6,6 +6,8 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "files/library.h"
+#include "files/new_test.h"
 #include "files/test_file.h"
 #include "interchange/cam_pro_plus.h"
 #include "model/lobe_naming.h"
@@ -132,7 +134,8 @@ CamFileMenuView CamFileViewFor(const CamFileSource& source, const ProgramFolder&
   view.frameTitle = "Options for Reading " + source.typeText + " File";
   if (source.TwoLobes()) view.kindCaption = "Keep File Lobe Sep.";
   if (source.type == CamFileType::CamProPlus) {
-    auto file = ParseCamProPlus(ReadFileBytes(source.path).value_or(std::string()));
+    bool tooLarge = false;
+    auto file = ParseCamProPlus(ReadCamFileBytes(source.path, tooLarge).value_or(std::string()));
     if (!file) {
       dialogs.Message("Problem with Cam File:\r\r    " + source.path +
                       "\r\rCheck your Cam File name or just use the 'Use Specs Above' option in the Cam Specs menu.");
@@ -257,6 +260,35 @@ std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const 
   return fresh;
 }
 
+std::optional<std::string> ImportFolderPath(const ProgramFolder& folder, const std::string& folderName,
+                                            const std::string& term, Dialogs& dialogs) {
+  const std::string typed = Trim(folderName);
+  if (typed.empty()) {
+    dialogs.Message("Enter a " + term + " Name for the new test.");
+    return std::nullopt;
+  }
+  const std::string checked = CheckName(typed, term, dialogs);
+  if (!NameUsable(checked)) return std::nullopt;
+  if (IsExamplesFolder(checked)) {
+    dialogs.Message(ExamplesRefusal(term, false));
+    return std::nullopt;
+  }
+  const std::string path = folder.Path(std::string(kLibraryFolderName) + "/" + checked);
+  // The name check keeps it in the test data folder; a link that leads out
+  // of it is refused all the same.
+  if (!IsInLibrary(folder, path + "/x")) {
+    dialogs.Message("The " + term + " " + checked + " does not lie in the test data folder:\r\r    " +
+                    LibraryRoot(folder) + "\r\rChoose another " + term + " Name.");
+    return std::nullopt;
+  }
+  return path;
+}
+
+bool ConfirmReplacingTest(Dialogs& dialogs) {
+  return dialogs.Question("This Cam File already exists.  Do you want to replace it with this new Cam File?",
+                          "Cam File Already Exists", QuestionButtons::YesNo, Answer::No) == Answer::Yes;
+}
+
 MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source, const CamFileMenuRows& rows) {
   const std::array<bool, 9> enabled = CamFileEnabledRows(source, rows);
   const int choices[3] = {rows.lifterType, rows.kind, rows.row3};
@@ -269,17 +301,16 @@ MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource
     return MenuOutcome::StayOpen;
   }
   const std::string name = CheckName(Trim(rows.testName), "Test", ctx.dialogs);
-  if (name.empty() || name == kRefusedName || Trim(rows.folderName).empty()) return MenuOutcome::StayOpen;
-  const std::string folder = ctx.folder.Path("camdata/" + Trim(rows.folderName));
-  const std::string path = folder + "/" + name;
-  if (FileExists(path)) {
-    Answer a = ctx.dialogs.Question("This Cam File already exists.  Do you want to replace it with this new Cam File?",
-                                    "Cam File Already Exists", QuestionButtons::YesNo, Answer::No);
-    if (a != Answer::Yes) return MenuOutcome::StayOpen;
-  }
+  if (!NameUsable(name)) return MenuOutcome::StayOpen;
+  const std::optional<std::string> folder =
+      ImportFolderPath(ctx.folder, rows.folderName, ctx.prefs.FolderTermOrDefault(), ctx.dialogs);
+  if (!folder) return MenuOutcome::StayOpen;
+  // Names are looked up without regard to case: "sbc" replaces "SBC".
+  const std::string path = ResolveCaseInsensitive(*folder, name);
+  if (FileExists(path) && !ConfirmReplacingTest(ctx.dialogs)) return MenuOutcome::StayOpen;
   std::optional<CamTest> fresh = BuildImportedTest(ctx, source, rows);
   if (!fresh) return MenuOutcome::StayOpen;
-  MakeFolder(folder);
+  MakeFolder(*folder);
   WriteResult w = WriteTest(*fresh, WriteTarget::SaveAs, path, ctx.folder, ctx.prefs, ctx.dialogs);
   if (!w.ok) return MenuOutcome::StayOpen;
   ctx.test = std::move(*fresh);

@@ -105,6 +105,16 @@ inline const std::array<std::string, 9> kCamFileRowCaptions = {
 // test is replaced only when all of that succeeded.
 MenuOutcome CamFileMakeFile(const CamFileImportContext& ctx, const CamFileSource& source, const CamFileMenuRows& rows);
 
+// The sub-folder of the test data folder an import is saved in, checked as
+// a typed folder name (never "EXAMPLES", never outside the test data
+// folder; an existing folder in any case is that folder): its path, or
+// nullopt after a message.
+std::optional<std::string> ImportFolderPath(const ProgramFolder& folder, const std::string& folderName,
+                                            const std::string& term, Dialogs& dialogs);
+
+// Asks before an existing test file is replaced by an import; true to go on.
+bool ConfirmReplacingTest(Dialogs& dialogs);
+
 // The test the menu would save, without saving it (for lobrix-cli import):
 // nullopt when the file could not be read.
 std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const CamFileSource& source,

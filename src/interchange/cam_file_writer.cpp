@@ -1,6 +1,7 @@
 #include "interchange/cam_file_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "base/text.h"
@@ -152,6 +153,16 @@ CamFileContent CamFileContentOf(const CamFileContext& ctx, const OutputSeries& t
   return c;
 }
 
+namespace {
+
+bool ResultsAreNumbers(const KindResults& r) {
+  for (double v : {r.centerline, r.startDeg, r.openIndex, r.closeIndex, r.area, r.maxLift})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
 std::optional<CamFilePlan> PlanCamFile(const CamFileContext& ctx, const CamFileRequest& request,
                                        const CamFileLobeChoice& choice) {
   // The cam-file mode of the analysis lasts for this file only: a report
@@ -177,6 +188,16 @@ std::optional<CamFilePlan> PlanCamFile(const CamFileContext& ctx, const CamFileR
   CamFilePlan plan;
   plan.choice = choice;
   plan.content = CamFileContentOf(ctx, table, rowOffset);
+  // Results that are no numbers (a spec the analysis could not use) place
+  // nothing: no file is better than a column of zeros.
+  for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
+    const CamFileKind& k = plan.content.Kind(kind);
+    if (!k.present || ResultsAreNumbers(k.results)) continue;
+    ctx.dialogs.Message(std::string("Cam File not written: the results of the ") +
+                        (kind == LobeKind::Intake ? "Intake" : "Exhaust") +
+                        " Lobe are not numbers.  Check its specs (centerline, lift).");
+    return std::nullopt;
+  }
   const std::string folder = CamFileFolder(request, ctx.folder);
   const std::string path = JoinFolder(folder, CamFileName(request));
   if (choice.format == CamFileFormat::CompCams) {

@@ -24,12 +24,18 @@ class ByteReader {
     const auto hi = static_cast<uint16_t>(static_cast<unsigned char>(bytes_[at + 1]));
     return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
   }
-  double SingleAt(size_t at) const {
+  // The value as stored, infinite or not a number included.
+  double RawSingleAt(size_t at) const {
     uint32_t bits = 0;
     for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[at + i])) << (8 * i);
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    return std::isfinite(f) ? static_cast<double>(f) : 0.0;
+    return static_cast<double>(f);
+  }
+  // A setting: one that is not a number reads 0.
+  double SingleAt(size_t at) const {
+    const double v = RawSingleAt(at);
+    return std::isfinite(v) ? v : 0.0;
   }
   std::string_view Chars(size_t at, size_t n) const { return bytes_.substr(at, n); }
 
@@ -78,8 +84,11 @@ std::optional<CamProPlusFile> ParseCamProPlus(std::string_view bytes) {
     file.pairNames.back() += std::string(r.lobeNumber > 0 ? ", Int" : ", Exh") + MessageNumber(std::abs(r.lobeNumber));
     std::vector<double> lifts(static_cast<size_t>(kCamProPlusLiftValues), 0.0);
     const size_t block = start + static_cast<size_t>(tableSlots) * size + kLiftBlockBytes * static_cast<size_t>(j);
-    for (size_t v = 0; v < lifts.size() && in.Has(4, block + 4 * v); ++v) lifts[v] = in.SingleAt(block + 4 * v);
+    // Lifts are kept as stored: the reader of the lobe refuses one that is
+    // not a lift.
+    for (size_t v = 0; v < lifts.size() && in.Has(4, block + 4 * v); ++v) lifts[v] = in.RawSingleAt(block + 4 * v);
     file.lifts.push_back(std::move(lifts));
+    file.liftBlocks.push_back(block);
   }
   return file;
 }
@@ -103,7 +112,11 @@ CurveRead CamProPlusCurve(const CamProPlusFile& file, size_t record) {
     read.problem = CurveProblem::Damaged;
     return read;
   }
-  for (size_t r = 1; r <= static_cast<size_t>(kCurveValues); ++r) read.values[r - 1] = file.lifts[record][r];
+  read.byteOrigins = true;
+  for (size_t r = 1; r <= static_cast<size_t>(kCurveValues); ++r) {
+    read.values[r - 1] = file.lifts[record][r];
+    read.origins[r - 1].position = static_cast<long long>(file.liftBlocks[record] + 4 * r);
+  }
   return read;
 }
 

@@ -32,6 +32,7 @@ struct CamProPlusFile {
   // Lift values 0 to 360 of each record; values past the end of the file
   // read 0.
   std::vector<std::vector<double>> lifts;
+  std::vector<size_t> liftBlocks;  // byte offset of each record's lift block
 };
 
 // nullopt for a file whose counts or records do not fit it.

@@ -74,7 +74,8 @@ std::string FormatCompCamsFile(const CamFileContent& content, LobeKind kind) {
 CurveRead ReadCompCamsCurve(std::string_view bytes) {
   CurveRead read;
   size_t pos = 0;
-  for (int skipped = 0; skipped < kCompCamsHeaderLines && pos < bytes.size(); ++skipped) {
+  long long skipped = 0;
+  for (; skipped < kCompCamsHeaderLines && pos < bytes.size(); ++skipped) {
     size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) {
       pos = bytes.size();
@@ -82,12 +83,15 @@ CurveRead ReadCompCamsCurve(std::string_view bytes) {
     }
     pos = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
   }
-  const std::vector<double> items = NumberItems(bytes.substr(pos));
+  const std::vector<NumberItem> items = NumberItems(bytes.substr(pos), skipped + 1);
   if (items.size() < 2 * static_cast<size_t>(kCurveValues)) {
     read.problem = CurveProblem::Short;
     return read;
   }
-  for (size_t r = 0; r < static_cast<size_t>(kCurveValues); ++r) read.values[r] = items[2 * r + 1];
+  for (size_t r = 0; r < static_cast<size_t>(kCurveValues); ++r) {
+    read.values[r] = items[2 * r + 1].value;
+    read.origins[r].position = items[2 * r + 1].line;
+  }
   return read;
 }
 

@@ -16,6 +16,7 @@ constexpr double kInchPeakLimit = 2.5;
 constexpr int kMinimumRows = 8;
 
 struct Row {
+  long long line = 0;  // from 1
   double degree = 0;
   std::vector<double> lifts;
 };
@@ -80,7 +81,9 @@ double Sample(const std::vector<double>& x, const std::vector<double>& y, double
 std::optional<LiftList> ParseLiftList(std::string_view bytes, LiftUnit wanted) {
   Header header;
   std::vector<Row> rows;
+  long long lineNumber = 0;
   for (const std::string& raw : SplitLines(bytes)) {
+    ++lineNumber;
     const std::string line = Trim(raw);
     if (line.empty()) continue;
     if (line[0] == '#' || StartsWith(line, "//")) {
@@ -102,7 +105,7 @@ std::optional<LiftList> ParseLiftList(std::string_view bytes, LiftUnit wanted) {
     }
     if (numbers.size() < 2 || numbers.size() > 3) return std::nullopt;
     if (!rows.empty() && numbers.size() != rows.front().lifts.size() + 1) return std::nullopt;
-    rows.push_back({numbers[0], std::vector<double>(numbers.begin() + 1, numbers.end())});
+    rows.push_back({lineNumber, numbers[0], std::vector<double>(numbers.begin() + 1, numbers.end())});
   }
   if (rows.size() < static_cast<size_t>(kMinimumRows)) return std::nullopt;
 
@@ -115,24 +118,30 @@ std::optional<LiftList> ParseLiftList(std::string_view bytes, LiftUnit wanted) {
 
   LiftList list;
   list.lobes = static_cast<int>(rows.front().lifts.size());
-  list.stepDeg = static_cast<int>(step);
   const double span = rows.back().degree - rows.front().degree;
   list.crankDegrees = header.crank || span > kCurveValues;
-  if (list.crankDegrees && span > 2 * kCurveValues) return std::nullopt;
+  if (!std::isfinite(span) || (list.crankDegrees && span > 2 * kCurveValues)) return std::nullopt;
+  // Within one turn of the crank, the step is a whole number of degrees.
+  list.stepDeg = static_cast<int>(step);
 
-  double low = rows.front().lifts[0];
-  double high = low;
+  // The unit is guessed from readings a cam can have in either unit only.
+  std::optional<double> low;
+  std::optional<double> high;
   for (const auto& r : rows)
     for (double v : r.lifts) {
-      low = std::min(low, v);
-      high = std::max(high, v);
+      if (!PlausibleLiftInEitherUnit(v)) continue;
+      low = std::min(low.value_or(v), v);
+      high = std::max(high.value_or(v), v);
     }
   if (header.unit) {
     list.unit = *header.unit;
     list.unitSource = UnitSource::Stated;
   } else {
-    list.unit = high - low > kInchPeakLimit ? LiftUnit::Millimetres : LiftUnit::Inches;
+    list.unit = low && *high - *low > kInchPeakLimit ? LiftUnit::Millimetres : LiftUnit::Inches;
   }
+  for (const auto& r : rows)
+    for (double v : r.lifts)
+      if (list.damagedLine == 0 && !PlausibleLift(v, list.unit)) list.damagedLine = r.line;
   const double factor = list.unit == wanted ? 1.0 : (wanted == LiftUnit::Millimetres ? 25.4 : 1 / 25.4);
 
   std::vector<double> x;

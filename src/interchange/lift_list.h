@@ -25,6 +25,9 @@ struct LiftList {
   LiftUnit unit = LiftUnit::Inches;  // of the file
   UnitSource unitSource = UnitSource::Guessed;
   std::array<LiftCurve, 2> curves{};  // one value per cam degree, in the unit asked for
+  // The first line holding a lift no cam can have (in the file's unit); 0
+  // when every lift is one. Such a list is read, and refused as damaged.
+  long long damagedLine = 0;
 };
 
 // nullopt when the text is not such a list.

@@ -1,10 +1,18 @@
 #include "model/unit_conversion.h"
-#include "model/test_facts.h"
+
+#include <cmath>
 
 #include "base/text.h"
+#include "model/test_facts.h"
 #include "model/spec_table.h"
 
 namespace lobrix {
+
+bool PlausibleLift(double lift, LiftUnit unit) {
+  return std::isfinite(lift) && std::fabs(lift) <= (unit == LiftUnit::Millimetres ? kLiftLimitMm : kLiftLimitInches);
+}
+
+bool PlausibleLiftInEitherUnit(double lift) { return PlausibleLift(lift, LiftUnit::Millimetres); }
 
 namespace {
 

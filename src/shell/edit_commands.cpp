@@ -6,6 +6,7 @@
 #include "editing/lobe_edits.h"
 #include "editing/pasted_lifts.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -310,6 +311,11 @@ bool UsePastedLifts(AppContext& ctx, MainScreenState& screen, const std::string&
       d.Message("\"" + p.badText +
                     "\" is not a number.  Paste a column of lift values only, one number on each line (a heading "
                     "above them is dropped when a blank line follows it).",
+                "Not A Lift Value");
+      return false;
+    case PastedLifts::Status::NotALift:
+      d.Message("\"" + p.badText + "\" is no lift a cam can have (none lies beyond" + MessageNumber(kLiftLimitInches) +
+                    " in or" + MessageNumber(kLiftLimitMm) + " mm).  Paste a column of lift values only.",
                 "Not A Lift Value");
       return false;
     case PastedLifts::Status::NoValues: d.Message("No lift values have been found in the text."); return false;

@@ -143,5 +143,68 @@ TEST(CliInterchange, BadArgumentsAndFilesAreRefused) {
   }
 }
 
+TEST(CliInterchange, ImportFolderMustBeAPlainFolderOfTheLibrary) {
+  TempDir home;
+  const std::string cam = home.Path("hand.c1");
+  ASSERT_EQ(RunCli(home, {"export", Example("SBC-HAND"), "--format", "camdr", cam}).status, 0);
+  struct Case {
+    const char* folder;
+    const char* message;  // a part of what the user is told
+  };
+  const std::vector<Case> cases = {
+      {"../../escaped", "contains this character:\n\n      /"},
+      {"a:b", "contains this character:\n\n      :"},
+      {".hidden", "contains this character:\n\n      ."},
+      {"EXAMPLES", "Name than 'EXAMPLES'"},
+      {"examples", "Name than 'EXAMPLES'"},
+      {" ", "Name for the new test."},
+      {"tab\there", "a control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    CliRun r = RunCli(home, {"import", cam, "MYCAM", "--folder", c.folder});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(FileExists(home.Path("escaped/MYCAM")));
+  EXPECT_FALSE(FileExists(home.Path("prog/camdata/EXAMPLES/MYCAM")));
+
+  // A folder and a test named in another case are the same folder and test:
+  // replacing it is asked, and --yes answers.
+  ASSERT_EQ(RunCli(home, {"import", cam, "MYCAM", "--folder", "Imports"}).status, 0);
+  CliRun again = RunCli(home, {"import", cam, "mycam", "--folder", "IMPORTS"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("This Cam File already exists."), std::string::npos) << again.err;
+  EXPECT_EQ(RunCli(home, {"import", cam, "mycam", "--folder", "IMPORTS", "--yes"}).status, 0);
+  EXPECT_FALSE(FileExists(home.Path("prog/camdata/IMPORTS/mycam")));
+}
+
+TEST(CliInterchange, ImportToAPathAsksBeforeReplacingIt) {
+  TempDir home;
+  const std::string cam = home.Path("hand.c1");
+  ASSERT_EQ(RunCli(home, {"export", Example("SBC-HAND"), "--format", "camdr", cam}).status, 0);
+  ASSERT_EQ(WriteFileAtomic(home.Path("old"), "keep me"), "");
+  CliRun r = RunCli(home, {"import", cam, home.Path("old")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("This Cam File already exists."), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(home.Path("old")).value_or(""), "keep me");
+  EXPECT_EQ(RunCli(home, {"import", cam, home.Path("old"), "--yes"}).status, 0);
+  EXPECT_NE(ReadFileBytes(home.Path("old")).value_or(""), "keep me");
+}
+
+TEST(CliInterchange, ImportOfAnAbsurdLiftFailsAndWritesNothing) {
+  TempDir home;
+  const std::string cam = home.Path("hand.c1");
+  ASSERT_EQ(RunCli(home, {"export", Example("SBC-HAND"), "--format", "camdr", cam}).status, 0);
+  std::vector<std::string> lines = SplitLines(ReadFileBytes(cam).value_or(""));
+  ASSERT_GT(lines.size(), 200u);
+  lines[199] = "1e300" + lines[199].substr(lines[199].find(','));
+  ASSERT_EQ(WriteFileAtomic(cam, JoinLinesCrLf(lines)), "");
+  CliRun r = RunCli(home, {"import", cam, home.Path("out")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("holds a lift no cam can have on line 200."), std::string::npos) << r.err;
+  EXPECT_FALSE(FileExists(home.Path("out")));
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -202,6 +202,14 @@ TEST(PastedLifts, RefusesWordsEmptyTextAndMoreThanALobeHolds) {
   EXPECT_EQ(word.status, PastedLifts::Status::NotANumber);
   EXPECT_EQ(word.badText, "n/a");
   EXPECT_EQ(ParsePastedLifts(".1\n.2abc\n").status, PastedLifts::Status::NotANumber);
+  // Numbers no cam can lift are refused too, never shown as a range.
+  for (const char* absurd : {"1e300", "-1e400", "255"}) {
+    SCOPED_TRACE(absurd);
+    PastedLifts p = ParsePastedLifts(std::string(".1\n") + absurd + "\n.3\n");
+    EXPECT_EQ(p.status, PastedLifts::Status::NotALift);
+    EXPECT_EQ(p.badText, absurd);
+  }
+  EXPECT_EQ(ParsePastedLifts(".1\n254\n").status, PastedLifts::Status::Ok);
   EXPECT_EQ(ParsePastedLifts("\r\n  \r\n").status, PastedLifts::Status::NoValues);
   std::string many;
   for (int i = 0; i <= kMaxPoints; ++i) many += ".1\n";

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <thread>
@@ -439,6 +440,58 @@ TEST(TestFile, OpeningConvertsToThePreferencesUnit) {
   ASSERT_TRUE(ReadTest(d.ctx, ReadMode::Named, Fixture("v200")).Ok());
   EXPECT_EQ(d.ctx.test.lobes[0].Point(2).lift, ".450");
   EXPECT_TRUE(d.dialogs.Messages().empty());
+}
+
+TEST(TestFile, ReadingsNoCamCanHaveAreNamedByLineAndTakenAsBlank) {
+  Ctx c;
+  CamTest t = SmallTest();
+  t.Lobe(0).Point(2).lift = "-1e300";
+  t.Lobe(1).Point(3).lift = "1e400";
+  const std::string text = FormatTestFile(t);
+  const std::vector<std::string> lines = SplitLines(text);
+  auto lineOf = [&lines](const std::string& s) {
+    return std::to_string(std::find(lines.begin(), lines.end(), s) - lines.begin() + 1);
+  };
+  const std::string path = c.dir.Path("damaged");
+  ASSERT_EQ(WriteFileAtomic(path, text), "");
+  ReadResult r = ReadTest(c.ctx, ReadMode::Named, path);
+  ASSERT_TRUE(r.Ok());
+  // The absurd readings say nothing about the unit: the inch file stays so.
+  EXPECT_EQ(r.conversion, UnitConversion::None);
+  EXPECT_DOUBLE_EQ(r.largestLift, .25);
+  EXPECT_EQ(c.ctx.test.Lobe(0).Point(2).lift, "");
+  EXPECT_EQ(c.ctx.test.Lobe(1).Point(3).lift, "");
+  EXPECT_EQ(c.ctx.test.Lobe(1).Point(2).lift, ".250");
+  EXPECT_EQ(c.dialogs.Messages(),
+            std::vector<std::string>{"This test file is damaged:\r\r    " + path +
+                                     "\r\rIt holds readings no cam can have:\r\rLine " + lineOf("-1e300") +
+                                     ": the lift of point 2 of lobe 1\rLine " + lineOf("1e400") +
+                                     ": the lift of point 3 of lobe 2\r\rThey are taken as blank lifts."});
+}
+
+TEST(TestFile, LiftLimitFollowsTheFilesUnit) {
+  // 12 is no inch lift but a millimetre one: a file saved in inches holding
+  // it is damaged there (and converted without it), one saved in
+  // millimetres is not.
+  struct Case {
+    const char* marker;
+    const char* expected;
+  };
+  for (const Case& k : {Case{"1", ""}, Case{"5001", "12"}}) {
+    SCOPED_TRACE(k.marker);
+    Ctx c;
+    c.ctx.prefs.metric = true;
+    CamTest t = SmallTest();
+    t.SetSpec(3, 39, k.marker);
+    t.Lobe(0).Point(2).lift = "12";
+    const std::string path = c.dir.Path("t");
+    ASSERT_EQ(WriteFileAtomic(path, FormatTestFile(t)), "");
+    ASSERT_TRUE(ReadTest(c.ctx, ReadMode::Named, path).Ok());
+    EXPECT_EQ(c.ctx.test.Lobe(0).Point(2).lift, k.expected);
+    const bool reported = !c.dialogs.Messages().empty() &&
+                          c.dialogs.Messages()[0].find("readings no cam can have") != std::string::npos;
+    EXPECT_EQ(reported, std::string(k.expected).empty());
+  }
 }
 
 TEST(TestFile, SaveRefreshesQuickSummaryAndMarker) {

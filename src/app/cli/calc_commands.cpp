@@ -21,14 +21,18 @@ nlohmann::ordered_json Json(const CalcMenuInfo& info, const CalcMenuFile& f) {
   o["helpTopic"] = info.helpTopic;
   o["value"] = JsonText(f.valueName);
   o["normalLimits"] = {f.lowerNormal, f.upperNormal};
-  o["outputs"] = f.outputs;
+  nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
+  for (const auto& text : f.outputs) outputs.push_back(JsonText(text));
+  o["outputs"] = outputs;
   if (f.hasNote) o["note"] = JsonText(f.noteText);
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (size_t r = 0; r < f.rows.size(); ++r) {
     const CalcRowDef& d = f.rows[r];
     nlohmann::ordered_json row{{"row", r + 1}, {"group", d.group}, {"caption", JsonText(d.caption)}};
     if (d.kind == CalcRowKind::List) {
-      row["entries"] = d.entries;
+      nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+      for (const auto& text : d.entries) entries.push_back(JsonText(text));
+      row["entries"] = entries;
     } else {
       row["limits"] = {d.lower, d.upper};
     }
@@ -84,6 +88,11 @@ int CalcMenuCommand(const ProgramFolder& folder, const std::vector<std::string>&
   auto file = ReadCalcMenu(folder, info.file);
   if (!file) {
     err << "lobrix-cli: " << CalcMenuPath(info.file) << " cannot be read\n";
+    return 2;
+  }
+  const std::string damage = CalcMenuDamage(CalcMenuPath(info.file), *file);
+  if (!damage.empty()) {
+    StreamDialogs(err).Message(damage, "");
     return 2;
   }
   if (json) {

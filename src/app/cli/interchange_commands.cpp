@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kExportUsage =
     "usage: lobrix-cli export FILE --format camdr|compcams|csv|json [--lobe N] [--companions] OUT\n";
 constexpr const char* kImportUsage =
-    "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--lifter-type N]\n"
+    "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes] [--lifter-type N]\n"
     "                         [--rocker-ratio I,E] [--lash I,E] [--centerline I,E]\n";
 
 enum class ExportFormat { CamDr, CompCams, Csv, Json };
@@ -130,6 +130,23 @@ struct ImportArgs {
   std::string out;
   std::string folderName;
   ImportSettingsRequest settings;
+  bool folderGiven = false;
+  bool yes = false;  // replace an existing test without asking
+};
+
+// Messages as the session shows them; --yes answers the question before a
+// test is replaced.
+class ImportDialogs : public StreamDialogs {
+ public:
+  ImportDialogs(std::ostream& err, bool yes) : StreamDialogs(err), yes_(yes) {}
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
+                  Answer defaultAnswer) override {
+    const Answer shown = StreamDialogs::Question(text, title, buttons, defaultAnswer);
+    return yes_ ? Answer::Yes : shown;
+  }
+
+ private:
+  bool yes_;
 };
 
 // "I,E" (or one value for both kinds): numbers within [low, high].
@@ -155,6 +172,10 @@ std::optional<ImportArgs> ParseImportArgs(const std::vector<std::string>& args) 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     std::string value;
+    if (option == "--yes") {
+      a.yes = true;
+      continue;
+    }
     const bool takes = option == "--kind" || option == "--folder" || option == "--lifter-type" ||
                        option == "--rocker-ratio" || option == "--lash" || option == "--centerline";
     if (!takes) {
@@ -167,6 +188,7 @@ std::optional<ImportArgs> ParseImportArgs(const std::vector<std::string>& args) 
       a.settings.kindRow = value == "intake" ? 0 : 1;
     } else if (option == "--folder") {
       a.folderName = value;
+      a.folderGiven = true;
     } else if (option == "--lifter-type") {
       // The lifter types of the setup's list: 0 to 3 hydraulic, 4 to 8 solid.
       if (!StartsWithNumber(value)) return std::nullopt;
@@ -212,7 +234,8 @@ int Import(const ProgramFolder& folder, const std::vector<std::string>& args, st
     return 1;
   }
   Session s(folder, err);
-  std::optional<CamFileSource> source = CamFileSourceOf(a->camFile, s.dialogs, DetectMessages::Shown);
+  ImportDialogs dialogs(err, a->yes);
+  std::optional<CamFileSource> source = CamFileSourceOf(a->camFile, dialogs, DetectMessages::Shown);
   if (!source) {
     err << "lobrix-cli: " << a->camFile << " is not a cam file Lobrix can read\n";
     return 2;
@@ -223,18 +246,19 @@ int Import(const ProgramFolder& folder, const std::vector<std::string>& args, st
   s.ctx.test = CamTest{};
   const ImportSettings settings = ResolveImportSettings(*source, SettingsCarriedBy(*source), a->settings);
   CamFileMenuRows rows = settings.rows;
-  CamFileMenuView view = CamFileViewFor(*source, s.ctx.folder, s.ctx.prefs.FolderTermOrDefault(), rows, s.dialogs);
+  CamFileMenuView view = CamFileViewFor(*source, s.ctx.folder, s.ctx.prefs.FolderTermOrDefault(), rows, dialogs);
   rows.timing = settings.rows.timing;  // the menu prefills Cam Pro Plus rows the command may have given
   RecalculateCamFileRows(*source, view, rows);
-  CamFileImportContext ctx{s.ctx.test, s.ctx.folder, s.ctx.prefs, s.dialogs};
-  if (!a->folderName.empty()) {
+  CamFileImportContext ctx{s.ctx.test, s.ctx.folder, s.ctx.prefs, dialogs};
+  if (a->folderGiven) {
     rows.testName = a->out;
     rows.folderName = a->folderName;
     if (CamFileMakeFile(ctx, *source, rows) != MenuOutcome::Close) return 2;
   } else {
+    if (FileExists(a->out) && !ConfirmReplacingTest(dialogs)) return 2;
     std::optional<CamTest> test = BuildImportedTest(ctx, *source, rows);
     if (!test) return 2;
-    if (!WriteTest(*test, WriteTarget::SaveAs, a->out, s.ctx.folder, s.ctx.prefs, s.dialogs).ok) return 2;
+    if (!WriteTest(*test, WriteTarget::SaveAs, a->out, s.ctx.folder, s.ctx.prefs, dialogs).ok) return 2;
     s.ctx.test = std::move(*test);
   }
   const CamTest& t = s.ctx.test;
@@ -259,9 +283,9 @@ const Register kExport{{"export",
                         "file or as simulator lift tables",
                         Export}};
 const Register kImport{{"import",
-                        "import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--lifter-type N] [--rocker-ratio "
-                        "I,E] [--lash I,E] [--centerline I,E]  make a test of a cam file of another program or a lift "
-                        "list",
+                        "import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes] [--lifter-type N] "
+                        "[--rocker-ratio I,E] [--lash I,E] [--centerline I,E]  make a test of a cam file of another "
+                        "program or a lift list",
                         Import}};
 
 }  // namespace

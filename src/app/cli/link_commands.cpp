@@ -88,6 +88,10 @@ int Probe(const ProgramFolder& folder, const std::vector<std::string>& args, std
   BatchLinkDialogs dialogs(err, err);
   LinkEnd end = RunLinkBlocking(link, port, session.clock, dialogs);
   port.Close();
+  const bool bad = link.BadSamples() > 0;
+  if (bad)
+    err << "lobrix-cli probe: the box on " << device << " sent " << link.BadSamples()
+        << " samples outside the ranges of its protocol; they are not shown\n";
   if (end != LinkEnd::Done) {
     err << "lobrix-cli probe: the box on " << device << " did not answer\n";
     return 1;
@@ -96,7 +100,7 @@ int Probe(const ProgramFolder& folder, const std::vector<std::string>& args, std
   for (const auto& s : link.Samples())
     out << FormatPattern(s.degrees, "#####0.000") << "  " << FormatPattern(s.lift, metric ? "###0.000" : "#0.00000")
         << "\n";
-  return 0;
+  return bad ? 1 : 0;
 }
 
 const Register kComTest{

@@ -34,7 +34,7 @@ int QtSerialPort::BytesWaiting() { return port_.isOpen() ? static_cast<int>(port
 
 std::string QtSerialPort::ReadAll() {
   if (!port_.isOpen()) return {};
-  QByteArray b = port_.readAll();
+  QByteArray b = port_.read(static_cast<qint64>(kReceiveBufferBytes));
   return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 

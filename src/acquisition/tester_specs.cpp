@@ -49,6 +49,18 @@ void TesterSpecsForm::Edit(int item, std::string text) {
   if (mode_ == TesterMode::CurrentTest) ctx_.test.MarkChanged();
 }
 
+std::string TesterSpecsForm::ShownText(int item) const {
+  if (item < 0 || item >= kTesterSpecCount) return {};
+  const std::string& v = values_[Slot(item)];
+  return SpecTable::IsBlankText(v) ? std::string() : v;
+}
+
+bool TesterSpecsForm::ItemShown(int item) const {
+  if (item == kLiftPulsesPerMm.item) return LiftPulsesShown();
+  if (item == kEncoderLines.item) return EncoderPulsesShown();
+  return item >= kTesterDescription.item && item < kShownTesterSpecs;
+}
+
 bool TesterSpecsForm::EncoderPulsesShown() const { return Trim(values_[Slot(kBoxType.item)]) != "1"; }
 
 std::string TesterSpecsForm::AllowanceButtonText() const {
@@ -58,7 +70,8 @@ std::string TesterSpecsForm::AllowanceButtonText() const {
 
 void TesterSpecsForm::UpdateAllowLiftCal() {
   std::string& pulses = values_[Slot(kLiftPulsesPerMm.item)];
-  if (ParseLeadingNumber(pulses) == 0) pulses = "1000";
+  // A blank reads as no calibration at all, like 0.
+  if (SpecTable::IsBlankText(pulses) || ParseLeadingNumber(pulses) == 0) pulses = "1000";
 }
 
 void TesterSpecsForm::ToggleAllowance() {

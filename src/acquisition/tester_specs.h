@@ -49,6 +49,14 @@ class TesterSpecsForm {
   bool Changed() const { return changed_; }
   TesterMode Mode() const { return mode_; }
 
+  // The text an item's box shows: a blank value ("-9999") shows empty, so
+  // it is neither seen nor checked as a number when the box is left.
+  std::string ShownText(int item) const;
+  // Whether the window shows an item: the lift pulses while the allowance
+  // is on, the encoder pulses unless the box is a Cam Pro Plus, items 5 to
+  // 7 always, the carried items 0, 2 and 4 never. A hidden item is never
+  // checked.
+  bool ItemShown(int item) const;
   bool EncoderPulsesShown() const;
   bool LiftPulsesShown() const { return ctx_.allowance == LiftCalAllowance::On; }
   std::string AllowanceButtonText() const;

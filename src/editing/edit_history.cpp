@@ -34,6 +34,10 @@ void EditHistory::Follow(const CamTest& test) {
   testKey_ = std::move(key);
 }
 
+void EditHistory::Renamed(const std::string& keyBefore, const CamTest& test) {
+  if (testKey_ == keyBefore) testKey_ = TestKeyOf(test);
+}
+
 void EditHistory::Clear() {
   undo_.clear();
   redo_.clear();

@@ -30,6 +30,9 @@ class EditHistory {
 
   // Forgets every step when `test` is not the test they belong to.
   void Follow(const CamTest& test);
+  // The test the steps belong to, known as `keyBefore`, was saved under a
+  // new file and name: it is still the same test, so its steps stay.
+  void Renamed(const std::string& keyBefore, const CamTest& test);
 
   // Puts the lobes back as they were before (after) the step. A step whose
   // result no longer matches the test (changed some way that keeps no

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "model/lobe_naming.h"
 #include "model/test_facts.h"
 #include "setup/test_setup.h"
 
@@ -232,6 +233,9 @@ NewTestBuild BuildNewTest(const CamTest& current, const NewTestRequest& req, con
     b.keepTdcIndexAsked = IsUserTdcMethod(req.choice.tdcMethodText) && !t.IsBlankSpec(kEncoderIndex) &&
                           t.Spec(kEncoderIndex) != kNoEncoderIndex;
   }
+  // Every lobe is named from the new setup at once: recording places a lobe
+  // by the kind and cylinder its name gives.
+  NameTestLobes(t);
   t.MarkChanged();
   return b;
 }

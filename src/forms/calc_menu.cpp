@@ -1,6 +1,7 @@
 #include "forms/calc_menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/text.h"
 
@@ -159,10 +160,13 @@ bool CalcMenuSession::LeaveRow(int row) {
     behaviour_->Recalculate(menu_);
     return true;
   }
-  r.text = ShortNumber(ParseLeadingNumber(r.text));
+  // A number too large to hold ("1e999") is out of every range; written
+  // back it would read as "Inf", that is 0, and pass.
+  const double typed = ParseLeadingNumber(r.text);
+  if (std::isfinite(typed)) r.text = ShortNumber(typed);
   const double v = ParseLeadingNumber(r.text);
-  if (v > r.def.upper || v < r.def.lower) {
-    dialogs_.Message(CalcRangeWarning(r.def.caption, r.text, r.def.lower, r.def.upper), "Warning");
+  if (!std::isfinite(typed) || v > r.def.upper || v < r.def.lower) {
+    dialogs_.Message(CalcRangeWarning(r.def.caption, Trim(r.text), r.def.lower, r.def.upper), "Warning");
     r.text = r.atFocus;
     return false;
   }

@@ -21,6 +21,11 @@ inline constexpr int kMasterSpecsInputScreen = 6;
 inline constexpr int kSetupScreensHelpTopic = 570;
 inline constexpr int kPreferencesHelpTopic = 568;
 inline constexpr int kMainScreenHelpTopic = 1000;
+inline constexpr int kSaveHelpTopic = 400;
+inline constexpr int kOpenHelpTopic = 500;
+inline constexpr int kHistoryHelpTopic = 610;
+// The Test History opened from the graph window.
+inline constexpr int kGraphHistoryHelpTopic = 611;
 
 struct HelpTopicPages {
   std::string base;  // "helpm", "helpi3-"

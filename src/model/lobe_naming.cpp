@@ -139,4 +139,19 @@ std::vector<std::string> ProgramLobeNames(const CamTest& test) {
   return HandLobeNames(test);
 }
 
+void NameTestLobes(CamTest& test) {
+  if (IsElectronicsTest(test)) {
+    std::vector<std::string> names = LayoutLobeNames(test);
+    if (!Trim(test.Spec(kLayoutText)).empty() && !names.empty()) test.SetLobeCount(static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size() && i < static_cast<size_t>(test.lobeCount); ++i)
+      test.Lobe(static_cast<int>(i)).name = names[i];
+    return;
+  }
+  test.SetLobeCount(2);
+  if (!IsHandTest(test)) return;
+  std::vector<std::string> names = HandLobeNames(test);
+  test.Lobe(0).name = names[0];
+  test.Lobe(1).name = names[1];
+}
+
 }  // namespace lobrix

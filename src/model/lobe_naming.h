@@ -57,4 +57,12 @@ std::vector<std::string> HandLobeNames(const CamTest& test);
 // lobes) as their tabs, others from the layout.
 std::vector<std::string> ProgramLobeNames(const CamTest& test);
 
+// Names the lobes of the test from its setup, the one rule behind a new
+// test, a changed Test/Cam Setup, the main screen and recording: a test
+// measured with the electronics gets as many lobes as its layout names
+// (when it has a layout text) and every lobe its layout name, so recording
+// places each lobe by the kind and cylinder its name gives; a hand test has
+// its two lobes named as their tabs. Other tests keep the names they have.
+void NameTestLobes(CamTest& test);
+
 }  // namespace lobrix

@@ -135,7 +135,12 @@ CamCardValues GatherCamCard(const CamCardSource& source, int firstLobe) {
 
   // Dead-center labels, so that the row at 360 degrees reads "TDC".
   ctx.state.choices.reportDegreeLabels = 0;
+  // The second analysis meets the same lobes in the same state: whatever it
+  // would tell about their data has just been told.
+  const bool wasQuiet = ctx.state.quiet;
+  ctx.state.quiet = true;
   const OutputSeries camData = MakeOutput(ctx, OutputMode::Report, kCamDataReport, 0, true);
+  ctx.state.quiet = wasQuiet;
   TakeCamDataTable(camData, v);
   return v;
 }

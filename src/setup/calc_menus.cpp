@@ -143,6 +143,13 @@ class LayoutDetailsMenu : public CalcBehaviour {
 
 // ---- Menu 15 -----------------------------------------------------------------
 
+int DaysInMonth(int month, int year) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 class TimeMenu : public CalcBehaviour {
  public:
   TimeMenu(CamTest& test, Clock& clock) : test_(test), clock_(clock) {}
@@ -165,7 +172,17 @@ class TimeMenu : public CalcBehaviour {
                           menu.Row(4).Choice().substr(0, 2) + "/" + menu.Row(5).Choice() + "/" + menu.Row(6).Choice();
   }
 
-  MenuClose Act(CalcMenu& menu, Dialogs&) override {
+  MenuClose Act(CalcMenu& menu, Dialogs& dialogs) override {
+    // A day the chosen month does not have (31 June, 29 February of a
+    // common year) is refused like any value out of range.
+    const int month = menu.Row(4).index + 1;
+    const int day = menu.Row(5).index + 1;
+    const int year = NarrowToInt(FloorInt(ParseLeadingNumber(menu.Row(6).Choice())));
+    const int days = DaysInMonth(month, year);
+    if (day > days) {
+      dialogs.Message(CalcRangeWarning(menu.Row(5).def.caption, menu.Row(5).Choice(), 1, days), "Warning");
+      return MenuClose::StayOpen;
+    }
     const std::string& out = menu.Output(1).text;
     const size_t m = out.find('m');
     const size_t cut = m == std::string::npos ? out.size() : std::min(out.size(), m + 2);

@@ -141,10 +141,7 @@ bool ConfirmUnit(const Preferences& stored, const Preferences& edited, const Cam
 void ConvertCurrentTest(CamTest& test, bool toMetric) {
   const int current = test.currentLobe;
   ConvertTestUnits(test, toMetric);
-  if (IsElectronicsTest(test)) {
-    std::vector<std::string> names = LayoutLobeNames(test);
-    for (size_t i = 0; i < names.size() && i < test.lobes.size(); ++i) test.lobes[i].name = names[i];
-  }
+  if (IsElectronicsTest(test)) NameTestLobes(test);
   test.SetCurrentLobe(current);
   test.MarkChanged();
 }

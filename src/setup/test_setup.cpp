@@ -351,6 +351,9 @@ CloseOutcome CheckTestSetupClose(const CloseRequest& req, const Preferences& pre
     }
   }
   HoldCylindersToTest(test);
+  // A changed design or number of cylinders renames the lobes at once, so
+  // no view or analysis takes a lobe for the kind its old name gave.
+  NameTestLobes(test);
   return CloseOutcome::Close;
 }
 

@@ -61,10 +61,16 @@ void OpenManual(const HelpDocumentParts& parts, ManualKind kind, const std::vect
   if (StartRemembered(parts, parts.paths.viewer, path, ProblemRunning(document, ""),
                       "The desktop's own PDF viewer will be used instead."))
     return;
-  std::string reason = parts.opener.OpenFile(path);
-  if (!reason.empty())
-    parts.dialogs.Message(ProblemRunning(document, reason) + "  The manual is the file " + path +
-                          "; it can be opened with any PDF viewer.");
+  // Any failure to start the viewer is said with the system's reason, and
+  // the user may try again (after setting a viewer up, say).
+  for (;;) {
+    std::string reason = parts.opener.OpenFile(path);
+    if (reason.empty()) return;
+    if (parts.dialogs.Question(ProblemRunning(document, reason) + "  Do you want to try to find Acrobat Reader again?",
+                               "Try Finding Acrobat Reader Again?", QuestionButtons::YesNo,
+                               Answer::No) != Answer::Yes)
+      return;
+  }
 }
 
 void OpenWebPage(const HelpDocumentParts& parts, const std::string& address) {
@@ -74,10 +80,14 @@ void OpenWebPage(const HelpDocumentParts& parts, const std::string& address) {
                       "The web browser " + parts.paths.browser + " could not be started: ",
                       "The desktop's own browser will be used instead."))
     return;
-  std::string reason = parts.opener.OpenAddress(address);
-  if (!reason.empty())
-    parts.dialogs.Message("No web browser could be started (" + reason + ").  The Tervane web site, " + address +
-                          ", can be visited with any other browser.");
+  for (;;) {
+    std::string reason = parts.opener.OpenAddress(address);
+    if (reason.empty()) return;
+    if (parts.dialogs.Question(ProblemRunning(address, reason) + "  Do you want to try to find the web browser again?",
+                               "Try Finding the Web Browser Again?", QuestionButtons::YesNo,
+                               Answer::No) != Answer::Yes)
+      return;
+  }
 }
 
 std::optional<std::string> ReadReadme(const ProgramFolder& folder) {

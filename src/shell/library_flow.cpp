@@ -124,7 +124,10 @@ SaveAsOutcome SaveTestAs(AppContext& ctx, const SaveAsRequest& req) {
     }
     case PathState::Missing: break;
   }
+  const std::string keyBefore = TestKeyOf(ctx.test);
   if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return SaveAsOutcome::StayOpen;
+  // Saving under a new name is no new test: what can be undone stays.
+  ctx.run.mainScreen.editing.history.Renamed(keyBefore, ctx.test);
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, HistoryRow::Current);
   return SaveAsOutcome::Saved;
@@ -134,7 +137,9 @@ bool SaveTestToPath(AppContext& ctx, const std::string& path) {
   std::string name, folder;
   SplitTestPath(path, name, folder);
   if (!NameUsable(CheckName(name, "Engine", ctx.dialogs))) return false;
+  const std::string keyBefore = TestKeyOf(ctx.test);
   if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return false;
+  ctx.run.mainScreen.editing.history.Renamed(keyBefore, ctx.test);
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, HistoryRow::Current);
   return true;
@@ -182,13 +187,17 @@ bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row) {
 
 // ---- Removable volumes ---------------------------------------------------------------
 
-std::string OpenFromVolumeCaption(const std::string& volume) {
-  return "Open from Removable Drive   (" + (volume.empty() ? std::string("none") : volume) + " Drive)";
+namespace {
+
+std::string VolumeNote(const std::string& volume) {
+  return volume.empty() ? std::string("   (no removable drive mounted)") : "   (" + volume + " Drive)";
 }
 
-std::string SaveToVolumeCaption(const std::string& volume) {
-  return "Save to Removable Drive   (" + (volume.empty() ? std::string("none") : volume) + " Drive)";
-}
+}  // namespace
+
+std::string OpenFromVolumeCaption(const std::string& volume) { return "Open from Removable Drive" + VolumeNote(volume); }
+
+std::string SaveToVolumeCaption(const std::string& volume) { return "Save to Removable Drive" + VolumeNote(volume); }
 
 bool SaveToVolume(AppContext& ctx, const std::string& volume) {
   const std::string path = volume + "/" + ctx.test.testName;

@@ -71,8 +71,12 @@ bool OpenTestPath(AppContext& ctx, const std::string& path, HistoryRow row = His
 
 // Menu captions of the removable-volume commands for `volume` ("" when none
 // is mounted).
+// The captions name the first removable drive mounted, or say plainly that
+// none is; with none, Open and Save both tell so and do nothing more.
 std::string OpenFromVolumeCaption(const std::string& volume);
 std::string SaveToVolumeCaption(const std::string& volume);
+inline constexpr const char* kNoVolumeMessage =
+    "No removable drive is mounted.  Insert the disk or stick and try again.";
 // Writes a copy of the test under its name on the volume; the test keeps
 // its own file.
 bool SaveToVolume(AppContext& ctx, const std::string& volume);

@@ -96,15 +96,11 @@ RefreshResult RefreshMainScreen(AppContext& ctx, MainScreenState& screen, const 
     r.followerButton = true;
     r.followerLabel =
         test.SpecNumber(kFollowerType) > 1 ? "Lift simulated by Virtual Follower" : "Lift measured by Actual Follower";
-    if (!Trim(test.Spec(kLayoutText)).empty()) {
-      size_t lobes = LayoutLobeNames(test).size();
-      if (lobes > 0) test.SetLobeCount(static_cast<int>(lobes));
-    }
   } else {
-    test.SetLobeCount(2);
     r.handButtons = true;
-    if (IsHandTest(test)) NameHandLobes(test);
   }
+  // Every view shows the names the setup gives, at once after any change.
+  NameTestLobes(test);
   // The current lobe stays inside the lobes in use.
   test.SetCurrentLobe(test.currentLobe);
   KeepCurrentTabVisible(screen, test);

@@ -192,6 +192,13 @@ ExitDecision RunExit(AppContext& ctx, const TestFileHooks& hooks, const std::str
       // A save that did not happen (cancelled, failed) keeps the program
       // running, so the changes are not lost unseen.
       if (!hooks.saveTest || !hooks.saveTest(ctx)) return ExitDecision::KeepRunning;
+    } else {
+      // Discarded changes stay discarded: the current-test file takes the
+      // test as it was last saved, so "Load Last Test" at the next start
+      // brings back what the file on disk holds. A test that was never
+      // written has nothing to go back to and is kept as it is.
+      if (hooks.openTest && !ctx.test.testPath.empty() && FileExists(ctx.test.testPath))
+        hooks.openTest(ctx, ctx.test.testPath);
     }
   }
   WriteExitFiles(ctx, hooks);

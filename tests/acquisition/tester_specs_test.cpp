@@ -125,5 +125,21 @@ TEST_F(TesterSpecs, FindSetsThePortThatAnswered) {
                                       "reinitialize the Quadrel and try this again."}));
 }
 
+TEST_F(TesterSpecs, BlanksShowEmptyAndHiddenItemsAreKnown) {
+  test.SetSpec(kLiftPulsesPerMm, "-9999");
+  test.SetSpec(kEncoderLines, "-9999");
+  test.SetSpec(kTesterDescription, "-9999");
+  TesterSpecsForm form = Form();
+  EXPECT_EQ(form.Value(kLiftPulsesPerMm.item), "1000");
+  EXPECT_EQ(form.ShownText(kEncoderLines.item), "");
+  EXPECT_EQ(form.ShownText(kTesterDescription.item), "");
+  EXPECT_EQ(form.ShownText(kComPort.item), "0");
+  EXPECT_FALSE(form.ItemShown(kLiftPulsesPerMm.item));
+  EXPECT_TRUE(form.ItemShown(kEncoderLines.item));
+  for (int hidden : {0, 2, 4}) EXPECT_FALSE(form.ItemShown(hidden)) << hidden;
+  form.Edit(kBoxType.item, "1");
+  EXPECT_FALSE(form.ItemShown(kEncoderLines.item));
+}
+
 }  // namespace
 }  // namespace lobrix

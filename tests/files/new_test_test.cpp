@@ -203,5 +203,29 @@ TEST(NewTest, FoldersAndSetupLine) {
   EXPECT_EQ(SetupSummaryLine(t, false), "Test/Cam Setup Options are blank.");
 }
 
+// A new electronics test names every lobe from its layout at once, so the
+// third lobe of an inline four is cylinder 2's intake when it is recorded.
+TEST(NewTest, ElectronicsTestNamesEveryLobeFromItsLayout) {
+  CamTest inline4;
+  inline4.SetSpec(kLayoutCylinders, "3");
+  inline4.SetSpec(kLayoutArrangement, "3");
+  inline4.SetSpec(kFiringOrder, "1-3-4-2");
+  inline4.SetSpec(kLayoutText, "F-I1-E1-J-I2-E2-J-I3-E3-J-I4-E4-J");
+  const LayoutRecord layout = LayoutOfTest(inline4, "Inline 4 OHV (1-3-4-2)");
+  NewTestRequest r = Request();
+  r.electronics = true;
+  r.choice = ElectronicsChoice{1, "Inline 4 OHV (1-3-4-2)", 0, "Int Centerline of 1st Lobe", "110", "", 0};
+  NewTestInputs in = Inputs();
+  in.layout = &layout;
+  NewTestBuild b = BuildNewTest(PatternTest(), r, in, Preferences{});
+  ASSERT_EQ(b.test.lobeCount, 8);
+  std::vector<std::string> names;
+  for (int i = 0; i < b.test.lobeCount; ++i) names.push_back(b.test.Lobe(i).name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Int #1", "Exh #1", "Int #2", "Exh #2", "Int #3", "Exh #3", "Int #4",
+                                             "Exh #4"}));
+  EXPECT_EQ(KindOfName(b.test.Lobe(2).name), LobeKind::Intake);
+  EXPECT_EQ(CylinderOfName(b.test.Lobe(2).name), 2);
+}
+
 }  // namespace
 }  // namespace lobrix

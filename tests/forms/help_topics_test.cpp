@@ -54,6 +54,16 @@ TEST(HelpTopics, EveryPageTheTableNamesIsInstalled) {
       const HelpText text = ReadHelpPage(install, pages, page);
       EXPECT_FALSE(text.title.empty());
       EXPECT_FALSE(text.text.empty());
+      // A page explains the controls of its part of the window, what they
+      // do to the test and the keys: never a single sentence.
+      size_t words = 0;
+      bool inWord = false;
+      for (char ch : text.text) {
+        const bool letter = ch != ' ' && ch != '\r' && ch != '\n';
+        if (letter && !inWord) ++words;
+        inWord = letter;
+      }
+      EXPECT_GE(words, 30u) << text.text;
     }
   }
 }

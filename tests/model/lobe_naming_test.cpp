@@ -60,5 +60,39 @@ TEST(LobeNaming, ElectronicTestTakesCylinderNumbersFromTheLayoutText) {
   EXPECT_EQ(LayoutLobeNames(t), (std::vector<std::string>{"Int #2", "Exh #2"}));
 }
 
+// The names follow the setup at once: a V8 test whose design became the
+// intake cam of a twin-cam four has eight intake lobes named from it, not
+// its old tabs' "I 1, E 1" names that would turn half of them into exhausts.
+TEST(LobeNaming, NameTestLobesFollowsAChangedLayout) {
+  CamTest t;
+  t.SetSpec(kDataType, "14");
+  SetLayout(t, 8, 3);
+  t.SetSpec(kLayoutText, "F-I1-E1-I2-E2-I3-E3-I4-E4-I5-E5-I6-E6-I7-E7-I8-E8");
+  NameTestLobes(t);
+  ASSERT_EQ(t.lobeCount, 16);
+  EXPECT_EQ(t.Lobe(1).name, "E 1");
+
+  SetLayout(t, 4, 1, 2);
+  t.SetSpec(kLayoutText, "F-I1A-I1B-J-I2A-I2B-J-I3A-I3B-J-I4A-I4B");
+  NameTestLobes(t);
+  ASSERT_EQ(t.lobeCount, 8);
+  std::vector<std::string> names;
+  for (int i = 0; i < t.lobeCount; ++i) names.push_back(t.Lobe(i).name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Int #1A", "Int #1B", "Int #2A", "Int #2B", "Int #3A", "Int #3B",
+                                             "Int #4A", "Int #4B"}));
+}
+
+TEST(LobeNaming, NameTestLobesOfAHandTestNamesItsTwoTabs) {
+  CamTest t;
+  t.SetSpec(kDataType, "0");
+  t.SetSpec(kHandCylinder, "2");
+  t.SetLobeCount(5);
+  t.Lobe(0).name = "I 1";
+  NameTestLobes(t);
+  EXPECT_EQ(t.lobeCount, 2);
+  EXPECT_EQ(t.Lobe(0).name, "Intake #3");
+  EXPECT_EQ(t.Lobe(1).name, "Exhaust #3");
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -106,6 +106,20 @@ TEST(CamCard, InchExampleShowsEveryLineOfTheCard) {
                      });
 }
 
+// The card analyses its lobes twice (durations, then cam data): a blank
+// lift is told once per lobe, not once per analysis.
+TEST(CamCard, ABlankLiftIsToldOncePerLobe) {
+  CardFixture f;
+  ASSERT_TRUE(f.Read(std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-HAND"));
+  f.ctx.test.Lobe(0).Point(20).lift = "";
+  f.ctx.test.Lobe(1).Point(20).lift = "";
+  f.dialogs.Clear();
+  f.Gather();
+  EXPECT_EQ(f.dialogs.Messages(), (std::vector<std::string>{"One or more Lift Entries are blank for the Intake Lobe.",
+                                                           "One or more Lift Entries are blank for the Exhaust Lobe."}));
+  EXPECT_FALSE(f.ctx.analysis.quiet);
+}
+
 TEST(CamCard, MetricTestNamesOneMillimetreAndTakesTheFiveMillimetreRow) {
   CardFixture f;
   HandTest(f, true, "5");

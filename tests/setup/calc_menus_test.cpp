@@ -208,6 +208,64 @@ TEST(TimeMenu, MidnightAndAYearPastTheList) {
   EXPECT_EQ(s.Menu().Row(6).index, static_cast<int>(s.Menu().Row(6).def.entries.size()) - 1);
 }
 
+// A date the calendar does not have gets the menu's range warning and is
+// not stored; 29 February of a leap year is a date.
+TEST(TimeMenu, ADayTheMonthDoesNotHaveIsRefused) {
+  struct Case {
+    int month, day, year;
+    const char* warning;  // empty: stored
+  };
+  const Case cases[] = {
+      {2, 31, 2026, "Day = 31.  Value must be between  1 and  28 ."},
+      {2, 29, 2026, "Day = 29.  Value must be between  1 and  28 ."},
+      {4, 31, 2026, "Day = 31.  Value must be between  1 and  30 ."},
+      {2, 29, 2028, ""},
+      {12, 31, 2026, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day) + "/" + std::to_string(c.year));
+    CamTest test;
+    test.testDate = "01/02/2020";
+    FakeClock clock;
+    clock.now = {2026, 12, 13, 12, 30, 0};
+    ScriptedDialogs dialogs;
+    auto s = Open(CalcMenuNumber::Time, MakeTimeMenu(test, clock), dialogs);
+    s.ChooseRow(4, c.month - 1);
+    s.ChooseRow(5, c.day - 1);
+    s.ChooseRow(6, c.year - 1980);
+    if (*c.warning) {
+      EXPECT_EQ(s.FirstButton(), MenuClose::StayOpen);
+      EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{c.warning}));
+      EXPECT_EQ(dialogs.MessageTitles(), (std::vector<std::string>{"Warning"}));
+      EXPECT_EQ(test.testDate, "01/02/2020");
+      EXPECT_FALSE(test.changed);
+    } else {
+      EXPECT_EQ(s.FirstButton(), MenuClose::Close);
+      EXPECT_TRUE(dialogs.Messages().empty());
+    }
+  }
+}
+
+// A number too large to hold is out of range, not "Inf" read as 0 that
+// passes and fails later as a spec not entered.
+TEST(CalcMenuNumbers, ANumberThatIsNotFiniteGetsTheRangeWarning) {
+  CamTest test;
+  ScriptedDialogs dialogs;
+  auto s = Open(CalcMenuNumber::Edit, MakeEditMenu(test, [](CamTest&, LobeEdit, double) {}), dialogs);
+  s.TypeRow(3, "110");
+  ASSERT_TRUE(s.LeaveRow(3));
+  for (const char* huge : {"1e999", "-1e999"}) {
+    SCOPED_TRACE(huge);
+    dialogs.Clear();
+    s.EnterRow(3);
+    s.TypeRow(3, huge);
+    EXPECT_FALSE(s.LeaveRow(3));
+    EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"Shift, cam degrees = " + std::string(huge) +
+                                                            ".  Value must be between -360 and  360 ."}));
+    EXPECT_EQ(s.Menu().Row(3).text, "110");
+  }
+}
+
 // ---- Menu 16 ---------------------------------------------------------------------
 
 TEST(OperatorMenu, NewNameGoesFirstWithoutCaseDuplicates) {

@@ -334,5 +334,26 @@ TEST(TestSetupClose, CylindersToTestHeldInsideTheLayout) {
   }
 }
 
+// Closing the setup after the cam design changed names every lobe from the
+// new layout before any view or analysis sees the test.
+TEST(TestSetupClose, ChangedDesignRenamesTheLobesAtOnce) {
+  CloseFixture f;
+  f.test.SetSpec(kDataType, "14");
+  f.test.SetSpec(kTdcMethod, "3");
+  f.test.SetLobeCount(16);
+  for (int i = 0; i < 16; ++i) f.test.Lobe(i).name = (i % 2 ? "E " : "I ") + std::to_string(i / 2 + 1);
+  f.atOpen = TakeSnapshot(f.test, "SBC", false);
+  f.test.SetSpec(kLayoutCylinders, "3");
+  f.test.SetSpec(kLayoutArrangement, "1");
+  f.test.SetSpec(kIntakesPerCylinder, "1");
+  f.test.SetSpec(kCylindersToTest, "0");
+  f.test.SetSpec(kLayoutText, "F-I1A-I1B-J-I2A-I2B-J-I3A-I3B-J-I4A-I4B");
+  EXPECT_EQ(f.Close("Twin Cam Inline 4, Intake Cam"), CloseOutcome::Close);
+  ASSERT_EQ(f.test.lobeCount, 8);
+  EXPECT_EQ(f.test.Lobe(0).name, "Int #1A");
+  EXPECT_EQ(f.test.Lobe(1).name, "Int #1B");
+  EXPECT_EQ(f.test.Lobe(7).name, "Int #4B");
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -147,12 +147,19 @@ TEST(OpenManual, MissingDocumentOrNoViewerIsSaid) {
     Desk d;
     d.hintShown = true;
     std::string supp = d.Put("CamSupp.pdf");
-    d.opener.fileFails = "No program is set up to open PDF documents.";
+    d.opener.fileFails = "No program is set up to open PDF documents (application/pdf).";
+    // Any failure to start a viewer asks whether to try again; Yes tries,
+    // No stops.
+    const std::string question =
+        "Problem running  CamSupp.pdf  .No program is set up to open PDF documents (application/pdf).  Do you want "
+        "to try to find Acrobat Reader again?";
+    d.dialogs.ExpectQuestion(question, Answer::Yes);
+    d.dialogs.ExpectQuestion(question, Answer::No);
     OpenManual(d.Parts(), ManualKind::NewFeatures, {d.Text()});
-    EXPECT_EQ(d.dialogs.Messages(),
-              std::vector<std::string>{"Problem running  CamSupp.pdf  .No program is set up to open PDF documents.  "
-                                       "The manual is the file " +
-                                       supp + "; it can be opened with any PDF viewer."});
+    EXPECT_TRUE(d.dialogs.AllAnswered());
+    EXPECT_EQ(d.dialogs.Transcript()[0].title, "Try Finding Acrobat Reader Again?");
+    EXPECT_EQ(d.opener.calls, (std::vector<FakeOpener::Call>{{"file", supp, ""}, {"file", supp, ""}}));
+    EXPECT_TRUE(d.dialogs.Messages().empty());
   }
 }
 
@@ -185,14 +192,6 @@ TEST(OpenWebPage, BrowserChoiceAndFallbacks) {
         "The web browser /opt/gone/browser could not be started: No such file or directory  The desktop's own "
         "browser will be used instead."},
        ""},
-      {"no browser at all",
-       "",
-       "",
-       "no handler",
-       {{"address", address, ""}},
-       {hint, "No web browser could be started (no handler).  The Tervane web site, " + address +
-                  ", can be visited with any other browser."},
-       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -205,6 +204,20 @@ TEST(OpenWebPage, BrowserChoiceAndFallbacks) {
     EXPECT_EQ(d.dialogs.Messages(), c.messages);
     EXPECT_EQ(d.paths.browser, c.browserAfter);
   }
+}
+
+TEST(OpenWebPage, NoBrowserAsksWhetherToTryAgain) {
+  const std::string address = "https://www.tervane.example/lobrix";
+  Desk d;
+  d.opener.addressFails = "No program is set up to open web pages (x-scheme-handler/https).";
+  d.dialogs.ExpectQuestion("Problem running  " + address +
+                               "  .No program is set up to open web pages (x-scheme-handler/https).  Do you want to "
+                               "try to find the web browser again?",
+                           Answer::No);
+  OpenWebPage(d.Parts(), address);
+  EXPECT_TRUE(d.dialogs.AllAnswered());
+  EXPECT_EQ(d.dialogs.Transcript().back().title, "Try Finding the Web Browser Again?");
+  EXPECT_EQ(d.opener.calls, (std::vector<FakeOpener::Call>{{"address", address, ""}}));
 }
 
 TEST(Readme, EachLinePrecededByCrLfWhateverTheLineEnds) {

@@ -136,6 +136,35 @@ TEST_F(Library, AnExampleIsNotSavedOverButSavesAsIntoAnotherFolder) {
   EXPECT_EQ(ctx.run.config.history[1][kHistTestPath], Example("SBC-HAND"));
 }
 
+// Saving under a new name keeps what can be undone: it is the same test.
+// Opening another test still forgets it.
+TEST(RemovableDrive, CaptionsSayPlainlyWhenNoneIsMounted) {
+  EXPECT_EQ(OpenFromVolumeCaption(""), "Open from Removable Drive   (no removable drive mounted)");
+  EXPECT_EQ(SaveToVolumeCaption(""), "Save to Removable Drive   (no removable drive mounted)");
+  EXPECT_EQ(OpenFromVolumeCaption("/media/pat/STICK"), "Open from Removable Drive   (/media/pat/STICK Drive)");
+  EXPECT_EQ(SaveToVolumeCaption("/media/pat/STICK"), "Save to Removable Drive   (/media/pat/STICK Drive)");
+}
+
+TEST_F(Library, SaveAsKeepsTheUndoSteps) {
+  OpenExample();
+  EditHistory& h = ctx.run.mainScreen.editing.history;
+  const std::vector<LobeData> before = ctx.test.lobes;
+  ctx.test.Lobe(0).Point(5).lift = ".333";
+  h.Record("Typing", before, ctx.test);
+  ASSERT_TRUE(h.CanUndo());
+  ASSERT_EQ(SaveTestAs(ctx, {"Shop", "RENAMED", false}), SaveAsOutcome::Saved);
+  ASSERT_TRUE(h.CanUndo());
+  EXPECT_EQ(h.Undo(ctx.test), UndoResult::Done);
+  EXPECT_EQ(ctx.test.Lobe(0).Point(5).lift, before[0].Point(5).lift);
+
+  ASSERT_TRUE(SaveTestToPath(ctx, LibraryPath(ctx.folder, "Shop", "AGAIN")));
+  EXPECT_EQ(h.Redo(ctx.test), UndoResult::Done);
+  EXPECT_EQ(ctx.test.Lobe(0).Point(5).lift, ".333");
+
+  ASSERT_TRUE(OpenTestPath(ctx, Example("SBC-V8")));
+  EXPECT_EQ(h.Undo(ctx.test), UndoResult::Nothing);
+}
+
 TEST_F(Library, SaveAsAsksBeforeReplacingAndRefusesNamesLeavingTheLibrary) {
   OpenExample();
   ASSERT_EQ(SaveTestAs(ctx, {"Shop", "T1", false}), SaveAsOutcome::Saved);

@@ -255,6 +255,31 @@ TEST(Exit, SaveQuestionAnswers) {
   }
 }
 
+// Answering No to the save question discards the changes: the current-test
+// file written at exit holds the test as it was saved, so the next start's
+// "Load Last Test" does not bring the discarded changes back unmarked.
+TEST(Exit, DiscardedChangesAreNotWrittenAsTheCurrentTest) {
+  Session r;
+  ASSERT_EQ(WriteLinesAtomic(r.Path("mine.qvx"), {"TEST", "mine.qvx"}), "");
+  r.ctx.test.testPath = r.Path("mine.qvx");
+  r.ctx.test.testName = "mine.qvx (with discarded changes)";
+  r.ctx.test.changed = true;
+  r.dialogs.ExpectQuestion("Quit Lobrix ?", Answer::Yes);
+  r.dialogs.ExpectQuestion("Do you want to save your changes to", Answer::No);
+  EXPECT_EQ(RunExit(r.ctx, FakeHooks()), ExitDecision::Quit);
+  EXPECT_EQ(*ReadFileBytes(r.Path("LXCURDAT.QVX")), "TEST\r\nmine.qvx\r\n");
+
+  // A test never written keeps what it holds: there is nothing else.
+  Session unsaved;
+  unsaved.ctx.test.testPath = unsaved.Path("gone.qvx");
+  unsaved.ctx.test.testName = "gone.qvx";
+  unsaved.ctx.test.changed = true;
+  unsaved.dialogs.ExpectQuestion("Quit Lobrix ?", Answer::Yes);
+  unsaved.dialogs.ExpectQuestion("Do you want to save your changes to", Answer::No);
+  EXPECT_EQ(RunExit(unsaved.ctx, FakeHooks()), ExitDecision::Quit);
+  EXPECT_EQ(*ReadFileBytes(unsaved.Path("LXCURDAT.QVX")), "TEST\r\ngone.qvx\r\n");
+}
+
 TEST(Exit, ExamplesAreProtected) {
   Session r;
   r.ctx.test.testName = "sbc.qvx";

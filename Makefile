@@ -52,13 +52,15 @@ fuzz: deps
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
-# The Debian package of the Release build, for /usr, left here:
+# The Debian package of the Release build, for /usr, left here and checked
+# with lintian (no error, no warning):
 #   apt install ./lobrix_*.deb
 deb: deps build
 	rm -f $(BUILD)/lobrix_*.deb
 	cd $(BUILD) && cpack -G DEB
 	mv $(BUILD)/lobrix_*.deb .
 	@ls -l lobrix_*.deb
+	@if command -v lintian >/dev/null; then lintian --fail-on error,warning lobrix_*.deb; fi
 
 # Installs the Debian packages that are missing.
 deps:

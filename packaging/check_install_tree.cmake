@@ -1,5 +1,7 @@
-# Installs the build into STAGE and checks that a desktop finds the program
-# and the Help menu finds the manuals and the readme.
+# Installs the build into STAGE and checks that a desktop finds the program,
+# the Help menu finds the manuals and the readme, man and bash find the manual
+# pages and the completion, and the documentation folder holds the copyright
+# and the changelog.
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -8,11 +10,19 @@ endif()
 foreach(f bin/lobrix bin/lobrix-cli share/applications/lobrix.desktop share/icons/hicolor/scalable/apps/lobrix.svg
           share/metainfo/com.tervane.lobrix.metainfo.xml share/lobrix/install/readme.doc
           share/lobrix/install/TEXT/CamMan4.pdf share/lobrix/install/TEXT/CamSupp.pdf
-          share/lobrix/install/TEXT/WARNING.TXT)
+          share/lobrix/install/TEXT/WARNING.TXT share/man/man1/lobrix.1.gz share/man/man1/lobrix-cli.1.gz
+          share/man/man1/lobrix-boxsim.1.gz share/bash-completion/completions/lobrix-cli
+          share/doc/lobrix/copyright share/doc/lobrix/changelog.gz)
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "missing from the installed tree: ${f}")
   endif()
 endforeach()
+
+# The placeholders of empty folders in git are not installed.
+file(GLOB_RECURSE placeholders ${STAGE}/*.gitkeep)
+if(placeholders)
+  message(FATAL_ERROR "placeholders installed: ${placeholders}")
+endif()
 
 # The desktop entry starts the installed program by its name.
 file(STRINGS ${STAGE}/share/applications/lobrix.desktop exec REGEX "^Exec=")

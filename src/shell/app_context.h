@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/program_folder.h"
+#include "base/version.h"
 #include "files/config_file.h"
 #include "files/test_file.h"
 #include "forms/tips.h"
@@ -34,7 +35,7 @@ struct RunState {
   // Iterations of an empty loop that fit in 0.6 seconds, measured once.
   long long speedCount = 0;
   // The fixed part of the main window's title.
-  std::string productTitle = "  Tervane Lobrix v3.2";
+  std::string productTitle = "  Tervane " + ProductName();
   // The settings carried from one run to the next (testLoaded and
   // beginnerMode above are the live copies of theirs).
   Configuration config;

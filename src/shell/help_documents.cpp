@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "base/version.h"
 
 namespace lobrix {
 namespace {
@@ -110,7 +111,7 @@ void ShowReadme(const ProgramFolder& folder, Dialogs& dialogs,
 
 AboutTexts About() {
   AboutTexts t;
-  t.product = "Lobrix v3.2      B.091";
+  t.product = ProductName() + "      " + BuildLabel();
   t.contact =
       "Tervane Engine Software\n"
       "4410 Dyno Row, Suite 12\n"

@@ -2,6 +2,8 @@
 
 #include "ui/qt_text.h"
 
+#include "base/version.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -73,7 +75,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   title.setPointSize(30);
   title.setBold(true);
   p.setFont(title);
-  p.drawText(QRect(190, 40, 310, 50), Qt::AlignLeft | Qt::AlignVCenter, "Lobrix v3.2");
+  p.drawText(QRect(190, 40, 310, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(ProductName()));
   QFont sub = font();
   sub.setPointSize(11);
   p.setFont(sub);

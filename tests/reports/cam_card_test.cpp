@@ -351,7 +351,18 @@ TEST(CamCardCli, PngAndUsage) {
   TempDir home;
   CliRun r = RunCli(home, {"card", kExamples + "SBC-HAND", "--png", home.Path("card.png")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFileBytes(home.Path("card.png")).value_or("").substr(1, 3), "PNG");
+  const std::string png = ReadFileBytes(home.Path("card.png")).value_or("");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The card alone at twice its window size: no title bar, frame or Print
+  // button around it.
+  auto word = [&](size_t at) {
+    unsigned v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  EXPECT_EQ(word(16), static_cast<unsigned>(std::lround(kCardWidth * 2 / kTwipsPerPixel)));
+  EXPECT_EQ(word(20), static_cast<unsigned>(std::lround(kCardHeight * 2 / kTwipsPerPixel)));
   EXPECT_EQ(RunCli(home, {"card", kExamples + "SBC-HAND"}).status, 1);
   EXPECT_EQ(RunCli(home, {"card", kExamples + "SBC-HAND", "--pdf", "a.pdf", "--png", "b.png"}).status, 1);
   EXPECT_EQ(RunCli(home, {"card", home.Path("none"), "--png", home.Path("x.png")}).status, 2);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: lobrix-cli card FILE (--pdf OUT | --png OUT)\n";
 
-// A PNG shows the card at twice the size of the window on a 96 dpi screen.
+// A PNG shows the card at twice its size in the window on a 96 dpi screen.
 constexpr double kPngPixelsPerTwip = 2 / kTwipsPerPixel;
 
 enum class Target { None, Pdf, Png };
@@ -58,12 +58,14 @@ bool WritePdf(const std::string& out, const CamCard& card) {
   return ui::PrintCamCard(pdf, card);
 }
 
+// The picture is the card alone, without the window's title bar and Print
+// button that the printed page shows.
 bool WritePng(const std::string& out, const CamCard& card) {
-  const QSizeF size = ui::CardPictureSize(card, ui::CardFrame::Window) * kPngPixelsPerTwip;
+  const QSizeF size = ui::CardPictureSize(card, ui::CardFrame::Bare) * kPngPixelsPerTwip;
   QImage image(size.toSize(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
-  ui::PaintCamCard(p, QRectF(QPointF(0, 0), size), card, ui::CardFrame::Window);
+  ui::PaintCamCard(p, QRectF(QPointF(0, 0), size), card, ui::CardFrame::Bare);
   p.end();
   return image.save(QString::fromStdString(out), "PNG");
 }

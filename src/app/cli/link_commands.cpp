@@ -33,7 +33,7 @@ class BatchLinkDialogs : public StreamDialogs {
 int ComTest(const ProgramFolder&, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
     err << "usage: lobrix-cli com-test DEVICE\n";
-    return 2;
+    return 1;
   }
   PosixSerialPort port;
   std::string problem = port.Open(args[0], ParseSerialSettings(kComTestSettings));
@@ -53,19 +53,19 @@ int Probe(const ProgramFolder& folder, const std::vector<std::string>& args, std
       std::string b = args[++i];
       if (b != "quadrel" && b != "campro") {
         err << "lobrix-cli probe: --box is quadrel or campro\n";
-        return 2;
+        return 1;
       }
       box = b == "campro" ? BoxType::CamProPlus : BoxType::Quadrel;
     } else if (device.empty() && !StartsWith(args[i], "--")) {
       device = args[i];
     } else {
       err << "usage: lobrix-cli probe DEVICE [--box quadrel|campro]\n";
-      return 2;
+      return 1;
     }
   }
   if (device.empty()) {
     err << "usage: lobrix-cli probe DEVICE [--box quadrel|campro]\n";
-    return 2;
+    return 1;
   }
   Session session(folder, err);
   // The encoder and sensor settings are those of the current test.

@@ -92,7 +92,7 @@ std::optional<RecordArgs> ParseArgs(const std::vector<std::string>& args, std::o
 
 int Record(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto a = ParseArgs(args, err);
-  if (!a) return 2;
+  if (!a) return 1;
   Session s(folder, err);
   if (!ReadTest(s.ctx, ReadMode::Named, a->file).Ok()) return 2;
   CamTest& test = s.ctx.test;

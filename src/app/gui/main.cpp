@@ -11,6 +11,7 @@
 #include "app/wiring/standard_hooks.h"
 #include "base/clock.h"
 #include "base/program_folder.h"
+#include "base/version.h"
 #include "shell/app_context.h"
 #include "shell/startup.h"
 #include "ui/main_window.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::printf("lobrix %s\n", LOBRIX_VERSION);
+      std::printf("lobrix %s\n", lobrix::ProgramVersion());
       return 0;
     }
   }
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lobrix");
   QApplication::setOrganizationName("Lobrix");
-  QApplication::setApplicationVersion(LOBRIX_VERSION);
+  QApplication::setApplicationVersion(lobrix::ProgramVersion());
   QApplication::setDesktopFileName("lobrix");
   QApplication::setWindowIcon(QIcon::fromTheme("lobrix"));
 

@@ -218,6 +218,10 @@ TEST(RoundTripTable, EveryFormatKeepsLiftEventsAndLobeSeparation) {
     auto plan = PlanCamFile(ctx, request, *choice);
     ASSERT_TRUE(plan);
     const CamFileContent& content = plan->content;
+    // A recorded lobe starts its rows some way into its table.
+    if (c.recorded) {
+      EXPECT_GT(content.rowOffset, 0);
+    }
     const TripFigures before =
         FiguresOf(content.Kind(LobeKind::Intake).results, content.Kind(LobeKind::Exhaust).results);
     std::string bytes = plan->files.front().second;

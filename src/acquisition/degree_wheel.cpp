@@ -249,7 +249,10 @@ GenerateResult GenerateColumn(CamTest& test, const std::vector<std::string>& ste
   ColumnPlan plan = PlanColumn(preview, ListIndex(test, kWheelOnCam) == 1, test.currentLobe == 0);
   const int n = static_cast<int>(plan.degrees.size());
   const int oldCount = lobe.pointCount;
-  if (n < oldCount &&
+  // Rows past the new column without a lift lose nothing: no question.
+  bool liftsLost = false;
+  for (int i = n + 1; i <= oldCount; ++i) liftsLost = liftsLost || !Trim(lobe.Point(i).lift).empty();
+  if (n < oldCount && liftsLost &&
       dialogs.Question(EraseQuestion(lobe, n), "Erase Last" + MessageNumber(oldCount - n) + " Valve Lifts ?",
                        QuestionButtons::YesNo, Answer::No) != Answer::Yes)
     return r;

@@ -337,12 +337,20 @@ class LobeAnalyzer {
     if (count != lobe_.pointCount) lobe_.SetPointCount(count);
     points_.Read(lobe_, count, PointTable::Degrees::All);
 
+    // Rows whose lifts are not typed in yet are the end of the data, not a
+    // blank inside it: a lobe still being measured says nothing about its
+    // span or its blanks, and one with no lift at all is not analysed.
+    int measured = count;
+    while (measured > 0 && IsBlank(lobe_.Point(measured).lift)) --measured;
+    if (measured == 0) return Outcome::Failed;
+    const bool stillMeasuring = measured < count;
+
     const double span = points_.Degree(count) - points_.Degree(1);
     if (span <= 99 && !Quiet()) {
       bool* shown = request_.shortSpanShown;
-      if (!shown || !*shown)
+      if (!stillMeasuring && (!shown || !*shown))
         dialogs_.Message(" Only" + MessageNumber(span) + " Degrees on " + KindName(request_.kind) + " Lobe. ");
-      if (shown) *shown = true;
+      if (shown && !stillMeasuring) *shown = true;
       return Outcome::Failed;
     }
 
@@ -362,6 +370,11 @@ class LobeAnalyzer {
         lobe_.SetPointCount(i - 1);
         points_.Cut(i - 1);
         return Outcome::Done;
+      }
+      if (i > measured) {
+        // The measured rows alone, when they make a lobe.
+        points_.Cut(i - 1);
+        return i - 1 >= 5 && points_.Degree(i - 1) - points_.Degree(1) > 99 ? Outcome::Done : Outcome::Failed;
       }
       const std::string kindName = KindName(request_.kind);
       if (!Quiet() && request_.options.currentOutputName.find(kindName.substr(0, 3)) != std::string::npos)

@@ -174,7 +174,10 @@ NewTestBuild BuildNewTest(const CamTest& current, const NewTestRequest& req, con
     if (type < 0 || t.IsBlankSpec(kDataType)) {
       b.assumedByHand = true;
       t.SetSpec(kDataType, "0");
-    } else if (type >= 1 && type <= 3) {
+    } else if (type != 0) {
+      // Made from cam specs, read from a cam file or recorded with the
+      // electronics, the pattern's readings came some other way: the new
+      // test is measured by hand, so the degree wheel can be generated.
       t.SetSpec(kDataType, "0");
     }
   }

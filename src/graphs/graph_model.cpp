@@ -527,11 +527,13 @@ Fit Judged(const Curve& base, const Curve& comp, double h, Judge judge) {
     if (j < 0 || j > kGraphPoints - 1) continue;
     if (!base.Counted(i) || !comp.Counted(static_cast<int>(std::round(j)))) continue;
     const double yb = base.set->y[static_cast<size_t>(i)], yc = comp.Y(j);
-    // The coarse passes weigh where either curve lifts, so that two lobes
-    // overlapping only by their tails do not look alike; the fine passes
-    // compare where both lift.
-    if (judge == Judge::Mean ? (yb <= 0 && yc <= 0) : (yb <= 0 || yc <= 0)) continue;
-    ++f.count;
+    // A shift counts the points where both curves lift: base circles laid
+    // on each other say nothing about how the lobes lie. The coarse passes
+    // still weigh every point where either lifts, so that two lobes that
+    // overlap only by their tails do not look alike.
+    const bool both = yb > 0 && yc > 0;
+    if (judge == Judge::Mean ? (yb <= 0 && yc <= 0) : !both) continue;
+    if (both) ++f.count;
     const double d = std::fabs(yb - yc);
     // Points that agree exactly add nothing to the difference.
     if (d == 0) continue;

@@ -55,6 +55,11 @@ CamDrMenuView CamDrView(const CamDrMenuRows& rows, const CamTest& test, const Pr
     view.noteAddition =
         "\r\rSelect 'Lobe to Use' for the cylinder's data from which to create the file.  NOTE:  A Cam Dr file is "
         "created from an Int and Exh lobe.  A Comp Cams file is created from just 1 lobe.";
+  } else if (rows.fileType == kCompCamsFileType && test.lobeCount > 0) {
+    // A Comp Cams file holds one lobe: the user picks which of a hand
+    // test's lobes.
+    view.lobeToUseShown = true;
+    view.lobeToUseEntries = LobeToUseEntries(test, "Comp Cams");
   }
   return view;
 }

@@ -64,6 +64,14 @@ std::optional<CamFileLobeChoice> SelectCamFileLobe(const CamTest& test, const Ca
   CamFileLobeChoice choice;
   choice.format = FormatOf(request);
   if (choice.format == CamFileFormat::CompCams) {
+    // The lobe picked in "Lobe to Use" says which kind is written; the file
+    // type's own text only when no lobe is picked.
+    for (int i = 0; i < test.lobeCount; ++i) {
+      if (Trim(request.lobeToUseText) != Trim("Lobe " + test.Lobe(i).name)) continue;
+      choice.kind = KindOfName(test.Lobe(i).name);
+      choice.lobe = IsElectronicsTest(test) ? i : 0;
+      return choice;
+    }
     choice.kind =
         ToUpperAscii(request.fileTypeText).find('I') != std::string::npos ? LobeKind::Intake : LobeKind::Exhaust;
     choice.lobe = IsElectronicsTest(test) ? std::clamp(request.lobeToUse, 0, std::max(0, test.lobeCount - 1)) : 0;

@@ -45,7 +45,9 @@ struct CamFileLobeChoice {
   int lobe = 0;                      // Cam Dr: the lobe the intake-exhaust pair starts at
 };
 
-// Comp Cams: intake when the upper-cased file-type text holds an "I".
+// Comp Cams: the kind of the lobe the "Lobe to Use" text names ("Lobe " +
+// its name); without one, intake when the upper-cased file-type text holds
+// an "I".
 // Cam Dr: the first lobe of the "Lobe to Use" cylinder whose name holds an
 // "I", else that cylinder's first lobe. nullopt (after "The appropriate lobe
 // was not found.") when the cylinder has no lobe.
@@ -56,7 +58,9 @@ std::optional<CamFileLobeChoice> SelectCamFileLobe(const CamTest& test, const Ca
 // ("Cylinder 3", "Int #3"); -1 without a blank.
 int CylinderAfterLastBlank(const std::string& text);
 
-// The "Lobe to Use" entries for a test measured with the electronics.
+// The "Lobe to Use" entries: one per lobe for a Comp Cams file or a layout
+// without one intake and one exhaust lobe per cylinder, else one per
+// cylinder.
 std::vector<std::string> LobeToUseEntries(const CamTest& test, const std::string& fileTypeText);
 
 // "MYCAM.c4" for Cam Dr file type 3; the base name itself for Comp Cams.

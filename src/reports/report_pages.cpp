@@ -112,29 +112,105 @@ void WriteSummary(PageWriter& w, const SummaryBlock& summary, double margin, dou
   }
 }
 
-void WriteTable(PageWriter& w, const ReportGrid& grid, const std::string& type, double margin, double size,
-                bool largerSpacing, const TextMetrics& metrics) {
-  if (grid.RowCount() == 0) return;
+// The printed table's columns: where each starts, the font size the table
+// is printed at, and each heading's lines. A column is as wide as its widest
+// text, so no number is ever cut: the spaced-out layout holds when the texts
+// fit in it; otherwise a column moves right of its neighbour's widest text,
+// and when the table then passes the right edge the font shrinks.
+struct TableLayout {
+  std::vector<double> lefts;  // shares of the page width
+  double size = 10;
+  std::vector<std::vector<std::string>> headings;
+};
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : text + " ") {
+    if (ch != ' ') {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+TableLayout FitTable(const ReportGrid& grid, const std::string& type, double margin, double size, double pageWidth,
+                     const TextMetrics& metrics) {
   std::vector<bool> narrow(static_cast<size_t>(grid.columns), false);
   // The last column of a measured-velocity report is a narrow spacer.
   if (type.find("Meas") != std::string::npos && type.find("Vel") != std::string::npos && grid.columns > 0)
     narrow.back() = true;
-  const std::vector<double> lefts = ColumnLeftShares(grid.columns, margin, type, narrow);
+  const std::vector<double> spaced = ColumnLeftShares(grid.columns, margin, type, narrow);
+  const size_t n = spaced.size();
+  constexpr double kRight = 0.97;
+  constexpr double kSmallest = 5;
+  TableLayout t;
+  for (double s = size;; s = std::max(kSmallest, s - 0.5)) {
+    t.size = s;
+    t.headings.assign(n, {});
+    std::vector<double> need(n, 0);
+    const double gap = metrics.width("  ", s) / pageWidth;
+    for (size_t c = 0; c < n; ++c) {
+      const int column = static_cast<int>(c);
+      double body = 0;
+      for (int r = 1; r < grid.RowCount(); ++r)
+        if (RowShown(grid, r, type)) body = std::max(body, metrics.width(grid.Cell(column, r), s) / pageWidth);
+      // A heading line wider than its room is broken at every blank.
+      const double room = std::max(body, (c + 1 < n ? spaced[c + 1] : kRight) - spaced[c] - gap);
+      for (const std::string& line : HeadingLines(grid.Cell(column, 0))) {
+        if (metrics.BoldWidth(line, s) / pageWidth <= room) {
+          t.headings[c].push_back(line);
+          continue;
+        }
+        const std::vector<std::string> words = SplitAtBlanks(line);
+        t.headings[c].insert(t.headings[c].end(), words.begin(), words.end());
+      }
+      double widest = body;
+      for (const std::string& line : t.headings[c])
+        widest = std::max(widest, metrics.BoldWidth(line, s) / pageWidth);
+      need[c] = widest > 0 ? widest + gap : 0;
+    }
+    t.lefts.assign(n, margin);
+    for (size_t c = 0; c < n; ++c)
+      t.lefts[c] = c == 0 ? std::max(margin, spaced[0]) : std::max(spaced[c], t.lefts[c - 1] + need[c - 1]);
+    const double right = n == 0 ? margin : t.lefts[n - 1] + need[n - 1] - gap;
+    if (right <= kRight) return t;
+    // Packed from the margin with the room left shared out evenly.
+    double total = 0;
+    for (double w : need) total += w;
+    if (n > 0 && margin + total - gap <= kRight) {
+      const double extra = (kRight - (margin + total - gap)) / static_cast<double>(n);
+      double x = margin;
+      for (size_t c = 0; c < n; ++c) {
+        t.lefts[c] = x;
+        x += need[c] + extra;
+      }
+      return t;
+    }
+    if (s <= kSmallest) return t;
+  }
+}
+
+void WriteTable(PageWriter& w, const ReportGrid& grid, const std::string& type, double margin, double size,
+                bool largerSpacing, const TextMetrics& metrics) {
+  if (grid.RowCount() == 0) return;
+  const TableLayout layout = FitTable(grid, type, margin, size, w.Width(), metrics);
+  const std::vector<double>& lefts = layout.lefts;
+  size = layout.size;
   const double h = metrics.lineHeight(size);
 
   // The heading row: texts broken into lines, rules around it.
   size_t headingLines = 1;
-  std::vector<std::vector<std::string>> headings;
-  for (int c = 0; c < grid.columns; ++c) {
-    headings.push_back(HeadingLines(grid.Cell(c, 0)));
-    headingLines = std::max(headingLines, headings.back().size());
-  }
+  for (const auto& lines : layout.headings) headingLines = std::max(headingLines, lines.size());
   const double headingHeight = h + 0.95 * h * static_cast<double>(headingLines - 1);
   w.Need(headingHeight + 2 * h);
   w.Down(0.3 * h);
   w.Rule(-0.15 * h);
   for (int c = 0; c < grid.columns; ++c) {
-    const auto& lines = headings[static_cast<size_t>(c)];
+    const auto& lines = layout.headings[static_cast<size_t>(c)];
     for (size_t k = 0; k < lines.size(); ++k)
       w.Text(std::max(margin, lefts[static_cast<size_t>(c)]) * w.Width(), 0.95 * h * static_cast<double>(k), lines[k],
              size, true);
@@ -142,17 +218,10 @@ void WriteTable(PageWriter& w, const ReportGrid& grid, const std::string& type, 
   w.Down(headingHeight);
   w.Rule(0.15 * h);
   w.Down(0.3 * h);
-  // A body text wider than its column is cut so it never runs into the next.
-  auto fit = [&](int c, std::string text) {
-    const size_t at = static_cast<size_t>(c);
-    const double room = (at + 1 < lefts.size() ? lefts[at + 1] : 0.97) - lefts[at];
-    while (text.size() > 1 && metrics.width(text, size) > 0.97 * room * w.Width()) text.pop_back();
-    return text;
-  };
   for (int r = 1; r < grid.RowCount(); ++r) {
     if (!RowShown(grid, r, type)) continue;
     std::vector<std::pair<double, std::string>> cells;
-    for (int c = 0; c < grid.columns; ++c) cells.push_back({lefts[static_cast<size_t>(c)], fit(c, grid.Cell(c, r))});
+    for (int c = 0; c < grid.columns; ++c) cells.push_back({lefts[static_cast<size_t>(c)], grid.Cell(c, r)});
     w.Line(cells, size);
     if (largerSpacing) w.Down(0.5 * h);
   }

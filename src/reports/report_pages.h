@@ -34,6 +34,11 @@ struct PrintedPage {
 struct TextMetrics {
   std::function<double(const std::string& text, double size)> width;
   std::function<double(double size)> lineHeight;
+  // The width of bold text (headings); `width` when not given.
+  std::function<double(const std::string& text, double size)> boldWidth;
+  double BoldWidth(const std::string& text, double size) const {
+    return boldWidth ? boldWidth(text, size) : width(text, size);
+  }
 };
 
 // A spec of the test conditions: its name and the value as shown.

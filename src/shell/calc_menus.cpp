@@ -219,6 +219,7 @@ class CamDrMenu : public CalcBehaviour {
     const CamDrMenuRows rows = RowsOf(menu);
     const CamDrMenuView view = CamDrView(rows, ctx_.test, ctx_.prefs);
     menu.Row(kCompanionRow).enabled = view.companionFilesEnabled;
+    menu.Row(kLobeToUseRow).visible = view.lobeToUseShown;
     // The lobe list follows the file type; the chosen index stays.
     FillLobeList(menu, view, menu.Row(kLobeToUseRow).index);
   }

@@ -174,6 +174,18 @@ TEST(DegreeWheel, EraseQuestionNamesABlankLift) {
             "sure you want to do this?");
 }
 
+// The rows of an empty new test hold no lifts: a shorter column erases
+// nothing and asks nothing.
+TEST(DegreeWheel, ShorterColumnOverRowsWithoutLiftsAsksNothing) {
+  OverExistingLifts w;
+  LobeData& lobe = w.test.Current();
+  for (int i = 1; i <= 130; ++i) lobe.Point(i) = {};
+  GenerateResult r = GenerateColumn(w.test, kSteps, w.dialogs);
+  ASSERT_EQ(r.outcome, GenerateOutcome::Generated);
+  EXPECT_TRUE(w.dialogs.Transcript().empty());
+  EXPECT_EQ(w.test.Current().pointCount, 126);
+}
+
 TEST(DegreeWheel, NotesAClosingRampAlreadyInTheData) {
   Wheel w(0, "300", -1, 0, 10);
   LobeData& lobe = w.test.Current();

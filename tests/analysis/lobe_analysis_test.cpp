@@ -249,6 +249,41 @@ TEST(AnalyzeLobe, BlankLiftsAtTheEndCutTheLobeButInTheMiddleStopIt) {
   EXPECT_DOUBLE_EQ(r.startDeg, 360);
 }
 
+// A new hand test is typed in row by row: the rows not measured yet end the
+// data, so neither a blank-lift nor a short-span message interrupts the
+// typing, and an empty lobe says nothing.
+TEST(AnalyzeLobe, RowsNotMeasuredYetEndTheDataWithoutAMessage) {
+  AnalysisFixture f;
+  CamTest& t = f.ctx.test;
+  AnalysisOptions opt;
+  opt.currentOutputName = "Int & Exh Cam Data";
+  auto analyse = [&] {
+    return AnalyzeLobe(t, f.dialogs,
+                       Request(0, LobeKind::Intake, HeightScope::AllHeights, ExtraSmoothing::On, DataMessages::Shown,
+                               Heights(t), opt));
+  };
+  const struct {
+    int typed;  // rows with a lift, of 75
+    bool analysed;
+  } cases[] = {{0, false}, {1, false}, {10, false}, {40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    f.Fill(0, 320, 4, 75, CosLobe(0.4, 330, 250));
+    for (int i = c.typed + 1; i <= 75; ++i) t.lobes[0].Point(i).lift.clear();
+    f.dialogs.Clear();
+    LobeResults r = analyse();
+    EXPECT_EQ(r.failed, !c.analysed);
+    EXPECT_TRUE(f.dialogs.Transcript().empty());
+    EXPECT_EQ(t.lobes[0].pointCount, 75);  // the rows to measure stay
+  }
+  // An empty new lobe without degrees either.
+  t.lobes[0].SetPointCount(4);
+  for (int i = 1; i <= 4; ++i) t.lobes[0].Point(i) = {};
+  f.dialogs.Clear();
+  EXPECT_TRUE(analyse().failed);
+  EXPECT_TRUE(f.dialogs.Transcript().empty());
+}
+
 TEST(AnalyzeLobe, TrailingBlankDegreesAreDropped) {
   AnalysisFixture f;
   CamTest& t = f.ctx.test;

@@ -2,6 +2,7 @@
 // ASCII export of a report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,90 @@ TEST(CliPrint, TwoTestsWithDifferencesAndTheirComparisonFiles) {
   for (const char* name : {"compreport0.txt", "compreport1.txt"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(FileExists(home.Path(std::string("prog/") + name)));
+  }
+}
+
+// The cells of a CSV line (quoted fields may hold commas).
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells{""};
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        cells.back() += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == ',' && !quoted) {
+      cells.emplace_back();
+    } else if (c != '\r') {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string w;
+  for (char c : text + " ") {
+    if (!std::isspace(static_cast<unsigned char>(c))) {
+      w += c;
+    } else if (!w.empty()) {
+      words.push_back(w);
+      w.clear();
+    }
+  }
+  return words;
+}
+
+// Every number of the printed lobe comparison is whole: each row of the
+// summary is one printed line holding the same words, and every word of the
+// headings stands apart.
+TEST(CliPrint, CompareLobesPrintsEveryValueOfTheSummaryWhole) {
+  TempDir home;
+  const std::string pdf = home.Path("v8.pdf");
+  CliRun r = RunCli(home, {"print", kExamples + "SBC-V8", "--output", "Compare Lobes", "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << r.err;
+  CliRun summary = RunCli(home, {"summary", kExamples + "SBC-V8", "--csv"});
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  const std::string text = PdfText(pdf, "-layout");
+  ASSERT_FALSE(text.empty());
+  std::vector<std::vector<std::string>> printedLines;
+  std::string line;
+  for (char c : text + "\n") {
+    if (c == '\n') {
+      printedLines.push_back(Words(line));
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  std::vector<std::string> printedWords;
+  for (const auto& l : printedLines) printedWords.insert(printedWords.end(), l.begin(), l.end());
+
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& l : SplitLines(summary.out)) rows.push_back(CsvCells(l));
+  ASSERT_GE(rows.size(), 17u);  // the headings and sixteen lobes
+  for (const std::string& heading : rows[0]) {
+    for (const std::string& word : Words(heading)) {
+      SCOPED_TRACE(word);
+      EXPECT_NE(std::find(printedWords.begin(), printedWords.end(), word), printedWords.end());
+    }
+  }
+  for (size_t i = 1; i < rows.size(); ++i) {
+    // One word per cell: a label such as "I 1" prints its blank too narrow
+    // for the text extraction to keep.
+    std::vector<std::string> expected;
+    for (const std::string& cell : rows[i]) {
+      std::string word;
+      for (const std::string& w : Words(cell)) word += w;
+      if (!word.empty()) expected.push_back(word);
+    }
+    SCOPED_TRACE(::testing::PrintToString(expected));
+    EXPECT_NE(std::find(printedLines.begin(), printedLines.end(), expected), printedLines.end()) << text;
   }
 }
 

@@ -132,8 +132,10 @@ TEST(NewTest, TypeOfCamData) {
     const char* result;
     bool assumed;
   };
-  const Case cases[] = {
-      {"2", false, "0", false}, {"5", false, "5", false}, {"-1", false, "0", true}, {"0", true, "14", false}};
+  // A new test is measured: by hand, or with the electronics when ticked;
+  // never a cam file or cam specs like its pattern.
+  const Case cases[] = {{"2", false, "0", false},  {"5", false, "0", false},  {"6", false, "0", false},
+                        {"14", false, "0", false}, {"-1", false, "0", true}, {"0", true, "14", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     CamTest t = PatternTest();

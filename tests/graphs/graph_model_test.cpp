@@ -187,6 +187,31 @@ TEST(Analyze, IdenticalTestsMatchExactly) {
   EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+// Two different cams are never laid on each other by their base circles.
+TEST(Analyze, TwoDifferentCamsDoNotMatchOnTheirBaseCircles) {
+  GraphFixture f;
+  CamTest v8 = *f.Load(kExamples + "SBC-V8");
+  std::vector<GraphHistoryRow> history{{v8.testPath, "v8", false}, {kExamples + "SBC-HAND", "hand", true}};
+  GraphChoice lift;
+  lift.graphType = "Int & Exh Cam Lift";
+  lift.include = {0, 1, 1, 1};
+  GraphBuildResult r = f.Build(v8, history, lift);
+  auto lines = AnalyzeLines(r.graph, false, f.dialogs);
+  ASSERT_TRUE(lines);
+  int differences = 0;
+  for (const std::string& line : *lines) {
+    if (line.rfind("Exact Match", 0) == 0 || line.rfind("Max Difference", 0) == 0) {
+      ++differences;
+      EXPECT_EQ(line.rfind("Max Difference", 0), 0u) << line;
+      // The lobes lie near each other: the shift is a few degrees, not a turn.
+      const size_t at = line.find("  at ");
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_LT(std::stod(line.substr(at + 5)), 30) << line;
+    }
+  }
+  EXPECT_GE(differences, 2);
+}
+
 TEST(Analyze, AShiftedTestIsFoundAdvancedOrRetarded) {
   ScriptedDialogs dialogs;
   auto lines = *AnalyzeLines(CosGraph({0, 8}), false, dialogs);

@@ -67,6 +67,33 @@ TEST_F(CamDrMenu, FileTypeNamesTheFileAndTrailingSeparatorIsDropped) {
   EXPECT_FALSE(state_.choices.writingCamFile);
 }
 
+// The menu's only Comp Cams entry holds an "I"; the lobe picked in "Lobe to
+// Use", shown for a hand test too, says which kind is written.
+TEST_F(CamDrMenu, CompCamsFileOfEitherLobeOfAHandTest) {
+  ASSERT_FALSE(IsElectronicsTest(test_));
+  CamDrMenuRows rows = Rows(kCompCamsFileType, "HANDCAM", dir_.Root());
+  rows.fileTypeText = "Comp Cams (tm) File";
+  const CamDrMenuView view = CamDrView(rows, test_, prefs_);
+  ASSERT_TRUE(view.lobeToUseShown);
+  ASSERT_EQ(view.lobeToUseEntries.size(), 2u);
+  EXPECT_EQ(view.lobeToUseEntries[1], "Lobe " + test_.Lobe(1).name);
+  EXPECT_FALSE(CamDrView(Rows(3, "HANDCAM", dir_.Root()), test_, prefs_).lobeToUseShown);
+
+  const struct {
+    int lobe;
+    const char* firstLine;
+  } cases[] = {{1, "Exhaust Lobe\r\n"}, {0, "Intake Lobe\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    rows.lobeToUse = c.lobe;
+    rows.lobeToUseText = view.lobeToUseEntries[static_cast<size_t>(c.lobe)];
+    dialogs_.Clear();
+    if (&c != &cases[0]) dialogs_.ExpectQuestion("Already exists", Answer::Yes);
+    ASSERT_EQ(CamDrMakeFile(Context(), rows, kept_), MenuOutcome::Close);
+    EXPECT_TRUE(StartsWith(ReadFileBytes(dir_.Path("HANDCAM")).value_or(""), c.firstLine));
+  }
+}
+
 TEST_F(CamDrMenu, StopsLeaveEverythingAsItWas) {
   struct Case {
     const char* label;

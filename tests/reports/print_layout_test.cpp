@@ -187,7 +187,7 @@ TEST(PrintOptions, KeptInTheConfigurationAndPerfByDefault) {
 
 TextMetrics FixedMetrics() {
   return {[](const std::string& s, double size) { return 0.5 * size * static_cast<double>(s.size()); },
-          [](double size) { return 1.2 * size; }};
+          [](double size) { return 1.2 * size; }, nullptr};
 }
 
 std::vector<std::string> TextsOf(const PrintedPage& page) {

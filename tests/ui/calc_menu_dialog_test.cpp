@@ -111,5 +111,16 @@ TEST(CalcMenuDialog, ReportMenuShowsItsGroupsAndHidesThePassedOnRow) {
   EXPECT_TRUE(dialog.List(12)->isEnabled());
 }
 
+// The graph options open with the first field ready for the keys.
+TEST(CalcMenuDialog, GraphOptionsOpenWithTheFirstFieldFocused) {
+  CalcDesk d;
+  auto session = OpenCalcMenu(*d.ctx, CalcMenuNumber::Graph, d.hooks);
+  ui::CalcMenuDialog dialog(*session, d.dialogs);
+  dialog.show();
+  QWidget* first = session->Menu().Row(1).IsList() ? static_cast<QWidget*>(dialog.List(1))
+                                                   : static_cast<QWidget*>(dialog.Box(1));
+  EXPECT_EQ(dialog.focusWidget(), first);
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -4,14 +4,19 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
+#include "base/text_file.h"
 #include "files/test_file.h"
 #include "shell/startup.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "ui/printing/window_image.h"
+#include "ui/reports/cam_card_painter.h"
 #include "ui/reports/cam_card_window.h"
 
 namespace lobrix {
@@ -78,6 +83,29 @@ TEST(CamCardWindow, PrintButtonAndCircleScaleWithTheWindow) {
     }
   EXPECT_TRUE(blue);
   w->close();
+}
+
+// The card prints landscape; the shared printer keeps the orientation the
+// user chose, so the next graph or report prints as it asks. A wide window
+// picture does the same.
+TEST(CamCardWindow, LandscapeOfTheCardLastsForTheCard) {
+  CardDesk d;
+  QPrinter& printer = ui::SharedPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  const std::string pdf = d.home.Path("card.pdf");
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const CamCard card = LayOutCamCard(CamCardValues{});
+  ASSERT_TRUE(ui::PrintCamCard(printer, card));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  const std::string picture = d.home.Path("picture.pdf");
+  printer.setOutputFileName(QString::fromStdString(picture));
+  QImage wide(300, 100, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  ASSERT_TRUE(ui::PrintPicture(wide, printer));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_TRUE(FileExists(pdf) && FileExists(picture));
+  printer.setOutputFileName(QString());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 
 #include "acquisition/link_settings.h"
@@ -72,6 +73,16 @@ TEST(ComPortTestWindow, PaperClipTalksCorrectly) {
   EXPECT_NE(b.dialogs.Messages()[0].find("Com port is talking correctly."), std::string::npos);
   EXPECT_TRUE(w.TestButton()->isEnabled());
   EXPECT_TRUE(w.isVisible());  // ready for another test
+}
+
+// Esc is Cancel wherever the focus is, the port list included.
+TEST(ComPortTestWindow, EscClosesTheWindow) {
+  Bench b;
+  ui::ComPortTestWindow w(b.Parts());
+  w.show();
+  w.PortList()->setFocus();
+  QTest::keyClick(w.PortList(), Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ComPortTestWindow, CancelDuringAWaitEndsAtOnceAndCloses) {

@@ -5,12 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
@@ -154,6 +160,89 @@ TEST(GraphWindow, AnalyzeTwoIdenticalTestsWritesExactMatch) {
   EXPECT_EQ(text.rfind("Comparing Graph Data:\r\n", 0), 0u);
   EXPECT_NE(text.find("Exact Match"), std::string::npos);
   EXPECT_EQ(text.find("Max Difference"), std::string::npos);
+}
+
+// Runs `act` on the modal dialog the window opens next, then closes it.
+void OnModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    act(dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+}
+
+// A text report is closed with Esc, and Esc then closes the graph window:
+// the keys come back to it.
+TEST(GraphWindow, EscClosesTheWindowAfterATextReport) {
+  GraphDesk d;
+  QWidget main;
+  main.show();
+  ui::GraphWindow w(*d.ctx, LiftAndVelocity(), {}, &main);
+  w.setWindowFlag(Qt::Window);
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  OnModal([](QWidget* viewer) { QTest::keyClick(viewer, Qt::Key_Escape); });
+  w.CamSummaries();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : &w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Enter and the down arrow go to the next scale box, the up arrow back;
+// Enter never closes the dialog with one value typed.
+TEST(GraphWindow, ScaleBoxesWalkWithEnterAndTheArrows) {
+  GraphDesk d;
+  ui::GraphWindow w(*d.ctx, LiftAndVelocity());
+  w.Rebuild();
+  w.MutableView().scaling = ScalingMode::Zoomed;
+  bool seen = false;
+  OnModal([&](QWidget* dialog) {
+    const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(boxes.size(), 4);
+    boxes[0]->setFocus();
+    QTest::keyClick(boxes[0], Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), boxes[1]);
+    QTest::keyClick(boxes[1], Qt::Key_Down);
+    EXPECT_EQ(dialog->focusWidget(), boxes[2]);
+    QTest::keyClick(boxes[2], Qt::Key_Up);
+    EXPECT_EQ(dialog->focusWidget(), boxes[1]);
+    seen = true;
+  });
+  w.Press(ui::GraphButton::Scales);
+  EXPECT_TRUE(seen);
+}
+
+// Tab leaves the comment boxes of the printed comments instead of typing a
+// tab into the comment.
+TEST(GraphWindow, TabLeavesTheCommentBoxes) {
+  GraphDesk d;
+  ui::GraphWindow w(*d.ctx, LiftAndVelocity());
+  w.Rebuild();
+  QAction* edit = nullptr;
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == "Edit Printed Comments and Data Output") edit = a;
+  ASSERT_TRUE(edit);
+  bool seen = false;
+  OnModal([&](QWidget* dialog) {
+    for (const char* name : {"txtTestComment", "txtGraphComment"}) {
+      SCOPED_TRACE(name);
+      auto* box = dialog->findChild<QPlainTextEdit*>(name);
+      ASSERT_TRUE(box);
+      const QString before = box->toPlainText();
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Tab);
+      EXPECT_EQ(box->toPlainText(), before);
+      EXPECT_NE(dialog->focusWidget(), box);
+    }
+    seen = true;
+  });
+  edit->trigger();
+  EXPECT_TRUE(seen);
 }
 
 TEST(GraphWindow, RebuildsOnReturnFromAnotherWindowOnly) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,26 @@ TEST(NewTestWindowTest, StartsANewTestInMyTestsWithTheAssignedNumber) {
   EXPECT_EQ(s.ctx->test.testPath, LibraryPath(s.ctx->folder, "My-Tests", "FIRST"));
   EXPECT_EQ(s.ctx->test.Spec(kCamNumber), "CR-0100");
   EXPECT_EQ(ReadCamNumbers(s.ctx->folder)->front().camNumber, "CR-0100");
+}
+
+// The modal New Test window reaches the tester specs itself: the warning
+// about missing encoder specs comes with the button that opens them, and
+// both go once the specs are saved.
+TEST(NewTestWindowTest, MissingEncoderSpecsCanBeEnteredFromTheWindow) {
+  Shop s;
+  ui::NewTestWindow w(*s.ctx);
+  int opened = 0;
+  w.SetEncoderSpecsHook([&] {
+    ++opened;
+    std::ofstream(s.ctx->folder.Path("stdbench.qvx")) << "1\r\n2\r\n1000\r\n";
+  });
+  w.ElectronicsBox()->setChecked(true);
+  ASSERT_TRUE(w.EncoderWarning()->isVisibleTo(&w));
+  ASSERT_TRUE(w.EncoderButton()->isVisibleTo(&w));
+  w.EncoderButton()->click();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(w.EncoderWarning()->isVisibleTo(&w));
+  EXPECT_FALSE(w.EncoderButton()->isVisibleTo(&w));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
+#include "analysis/make_output.h"
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
@@ -83,6 +85,43 @@ TEST(ResultsWindow, TwoTestsWithDifferencesAndTheStrip) {
   // The current test is still the one on the main screen, its choices kept.
   EXPECT_EQ(d.ctx->test.testPath, kExamples + "SBC-HAND");
   EXPECT_FALSE(d.ctx->analysis.choices.comparisonOn);
+}
+
+// On a 1024-wide screen nothing of the lobe comparison or its summary strip
+// is cut: each strip cell and each column is as wide as its text (a heading
+// wraps at its blanks).
+TEST(ResultsWindow, CompareLobesAndTheStripShowWholeTexts) {
+  ReportDesk d;
+  ASSERT_TRUE(ReadTest(*d.ctx, ReadMode::Named, kExamples + "SBC-V8").Ok());
+  d.ctx->analysis.currentOutputName = "Int & Exh Lobe Summary";
+  SummarizeAllLobes(*d.ctx);
+  d.ctx->analysis.currentOutputName = "Compare Lobes";
+  ui::ResultsWindow w(nullptr, *d.ctx,
+                      {{"Compare Lobes", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+  w.resize(1024, 740);
+  ASSERT_TRUE(w.Rebuild());
+  w.show();
+  QApplication::processEvents();
+  for (size_t c = 1; c < w.Strip().size(); ++c) {
+    QLabel* cell = w.Strip()[c];
+    for (const QString& line : cell->text().split('\n')) {
+      SCOPED_TRACE(line.toStdString());
+      EXPECT_LE(cell->fontMetrics().horizontalAdvance(line), cell->contentsRect().width());
+    }
+  }
+  QTableWidget* g = w.Grid();
+  QFont boldFont = g->font();
+  boldFont.setBold(true);
+  const QFontMetrics plain(g->font()), bold(boldFont);
+  for (int c = 0; c < g->columnCount(); ++c) {
+    for (int r = 0; r < g->rowCount(); ++r) {
+      if (!g->item(r, c)) continue;
+      for (const QString& word : g->item(r, c)->text().split(' ', Qt::SkipEmptyParts)) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_LT((r == 0 ? bold : plain).horizontalAdvance(word), g->columnWidth(c));
+      }
+    }
+  }
 }
 
 TEST(ResultsWindow, EventReportHidesRowsBlankAfterTheLabel) {
@@ -159,6 +198,22 @@ TEST(ResultsWindow, AsciiFileWrittenIntoTheProgramFolder) {
   const std::string bytes = ReadFileBytes(d.root + "/hand.txt").value_or("");
   EXPECT_EQ(bytes.substr(0, 18), "300,.0000,.0000,.0");
   EXPECT_EQ(d.dialogs.Messages().back().substr(0, 33), "ASCII Data File:\r\r    hand.txt\r\rW");
+}
+
+// The name box has the focus when the window opens, and Enter in it saves.
+TEST(ResultsWindow, EnterInTheAsciiFileNameSaves) {
+  ReportDesk d;
+  ui::ResultsWindow w(nullptr, *d.ctx,
+                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+  ASSERT_TRUE(w.Rebuild());
+  ui::FileOptionsDialog dialog(
+      nullptr, [&](const AsciiOptions& o) { return AsciiLines(w.Report().grid, o); }, d.root, d.dialogs);
+  dialog.show();
+  EXPECT_EQ(dialog.focusWidget(), dialog.NameBox());
+  QTest::keyClicks(dialog.NameBox(), "enter.txt");
+  QTest::keyClick(dialog.NameBox(), Qt::Key_Return);
+  EXPECT_TRUE(FileExists(d.root + "/enter.txt"));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <sstream>
 
@@ -228,6 +231,26 @@ TEST(EzEntryWindow, KeysNudgeEstimateAndMove) {
   Press(w.KeyCatcher(), Qt::Key_Insert);  // row 4 filled, row 3 filled
   EXPECT_EQ(d.ctx->test.Current().Point(5).lift, ".023");
   EXPECT_TRUE(d.dialogs.Messages().empty());
+}
+
+// Tab never leaves the keys on a button: wherever it goes, the arrows still
+// move through the points.
+TEST(EzEntryWindow, KeysStillWorkAfterTab) {
+  EzDesk d;
+  ui::EzEntryWindow w(*d.ctx, d.Hooks());
+  w.show();
+  ASSERT_EQ(w.Row(), 3);
+  for (int tab = 0; tab < 4; ++tab) {
+    SCOPED_TRACE(tab);
+    QWidget* from = w.focusWidget() ? w.focusWidget() : &w;
+    QTest::keyClick(from, Qt::Key_Tab);
+    QWidget* focus = w.focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(focus)) << focus->objectName().toStdString();
+    const int row = w.Row();
+    QTest::keyClick(focus, row < 5 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(w.Row(), row);
+  }
 }
 
 TEST(EzEntryWindow, TypedLiftOutOfRangeComesBack) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "acquisition/boot_check.h"
@@ -111,6 +112,10 @@ ComPortTestWindow::ComPortTestWindow(ElectronicsParts parts, QWidget* parent)
   layout->addLayout(row);
   connect(test_, &QPushButton::clicked, this, &ComPortTestWindow::RunTest);
   connect(cancel_, &QPushButton::clicked, this, &ComPortTestWindow::reject);
+  // Esc is Cancel whichever control has the focus (the port list keeps it
+  // for its own list otherwise).
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &ComPortTestWindow::reject);
 }
 
 ComPortTestWindow::~ComPortTestWindow() {
@@ -243,6 +248,8 @@ void AddElectronicsMenu(QMenuBar* bar, ElectronicsParts parts) {
     auto* w = new ComPortTestWindow(parts, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->open();
+    w->raise();
+    w->activateWindow();
   });
   QAction* boot = menu->addAction("Check Boot Up Message");
   boot->setObjectName("mnuBootCheck");

@@ -48,6 +48,9 @@ EzEntryWindow::EzEntryWindow(AppContext& ctx, EzGridHooks hooks, QWidget* parent
   auto* down = new QToolButton(this);
   down->setObjectName("spnDown");
   down->setArrowType(Qt::DownArrow);
+  // The buttons act and hand the keys back; Tab never parks the focus on
+  // one of them, where the arrows and Insert would do nothing.
+  for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
   connect(up, &QToolButton::clicked, this, [this] { SelectPoint(row_ - 1); });
   connect(down, &QToolButton::clicked, this, [this] { SelectPoint(row_ + 1); });
   spin->addWidget(up);
@@ -65,6 +68,7 @@ EzEntryWindow::EzEntryWindow(AppContext& ctx, EzGridHooks hooks, QWidget* parent
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, slot);
     right->addWidget(b);
   };
@@ -189,6 +193,13 @@ bool EzEntryWindow::eventFilter(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         CatchKeys();
+        return true;
+      }
+      // The moves and the estimate work from the box too, once the typed
+      // lift has been checked on the way out.
+      if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Insert) {
+        CatchKeys();
+        if (focusWidget() != lift_) Key(k->key(), k->modifiers());
         return true;
       }
     }

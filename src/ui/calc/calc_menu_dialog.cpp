@@ -323,6 +323,15 @@ void CalcMenuDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (opened_) return;
   opened_ = true;
+  // The keys start in the first field the user can fill.
+  for (int r = 1; r <= session_.Menu().RowCount(); ++r) {
+    QWidget* field = session_.Menu().Row(r).IsList() ? static_cast<QWidget*>(lists_[static_cast<size_t>(r)])
+                                                     : boxes_[static_cast<size_t>(r)];
+    if (field && field->isVisibleTo(this) && field->isEnabled()) {
+      field->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
   const std::string text = session_.Behaviour().OpeningMessage();
   if (!text.empty()) QTimer::singleShot(0, this, [this, text] { dialogs_.Message(text); });
 }

@@ -266,9 +266,13 @@ void DrawLegendBase(QPainter& p, const QRectF& view, const Graph& graph, const L
       QFont font = SizedFont(f.h, size);
       p.setFont(font);
       const QFontMetricsF fm(font);
-      // The title sits on the box edge, which is cleared behind it.
+      // The title sits on the box edge, which is cleared behind the whole
+      // title so that no line runs through its letters.
       const QPointF base = f.At(10, line.baseline);
-      p.fillRect(QRectF(base.x(), base.y() - fm.ascent() / 2 - f.px, fm.horizontalAdvance(text), 2 * f.px + 1), f.bg);
+      const double gap = 2 * f.px;
+      p.fillRect(QRectF(base.x() - gap, base.y() - fm.ascent() / 2 - fm.descent() / 2 - gap,
+                        fm.horizontalAdvance(text) + 2 * gap, fm.ascent() + fm.descent() + 2 * gap),
+                 f.bg);
       p.setPen(f.fg);
       p.drawText(QPointF(base.x(), base.y() + fm.ascent() / 2 - fm.descent() / 2), text);
       continue;
@@ -307,8 +311,12 @@ void DrawLegendReadouts(QPainter& p, const QRectF& view, const GraphView& gv, co
     if (line.kind != LegendLine::Kind::Set || line.readout.empty()) continue;
     const QString r = Q(line.readout);
     const QPointF right = f.At(268, line.baseline + f.lift);
+    const double left = right.x() - fm.horizontalAdvance(r);
+    // The readout stands on its own ground: the end of a long name under it
+    // is covered while the cursor is on, never written over.
+    p.fillRect(QRectF(left - 2 * f.px, right.y() - fm.ascent(), right.x() - left + 2 * f.px, fm.height()), f.bg);
     p.setPen(f.SetPen(line.set, style.background));
-    p.drawText(QPointF(right.x() - fm.horizontalAdvance(r), right.y()), r);
+    p.drawText(QPointF(left, right.y()), r);
   }
   if (gv.cursorOn) {
     p.setFont(SizedFont(f.h, 100));

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -39,6 +40,7 @@
 #include "base/text_file.h"
 #include "files/test_file.h"
 #include "shell/graph_tests.h"
+#include "ui/forms/field_keys.h"
 #include "ui/printing/window_image.h"
 
 namespace lobrix::ui {
@@ -200,6 +202,9 @@ GraphWindow::GraphWindow(AppContext& ctx, GraphChoice choice, GraphWindowHooks h
   setCentralWidget(central);
   BuildMenus();
   BuildToolbar();
+  // Esc closes the window whichever of its parts has the focus.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   // 9615 x 7230 twips; on a larger screen a little less than the screen.
   resize(641, 482);
@@ -616,6 +621,9 @@ void GraphWindow::WriteAndShow(const std::vector<std::string>& lines) {
   std::string name, folder;
   SplitTestPath(ctx_.test.testPath, name, folder);
   ShowTextViewer(this, {ctx_.prefs.titleLine1, name}, kTextCaption, {}, all);
+  // Back from the viewer the keys are this window's again.
+  raise();
+  activateWindow();
 }
 
 void GraphWindow::Analyze() {
@@ -705,6 +713,9 @@ void GraphWindow::OpenScales() {
     });
   }
   layout->addWidget(frame);
+  // Enter and the down arrow go to the next box, the up arrow back; Enter
+  // never presses OK.
+  new FieldKeys(std::vector<QWidget*>(boxes.begin(), boxes.end()), &d);
   auto* ok = new QPushButton("OK", &d);
   auto* off = new QPushButton("Turn AutoScaling OFF (use specs given above)", &d);
   auto* on = new QPushButton("Turn AutoScaling ON (computer picks scales)", &d);
@@ -869,6 +880,9 @@ void GraphWindow::OpenCommentsEditor() {
   layout->addWidget(sets);
   auto* title = new QLineEdit(&d);
   auto* comment = new QPlainTextEdit(&d);
+  comment->setObjectName("txtTestComment");
+  // Tab moves on: a tab in a comment prints as a wide gap.
+  comment->setTabChangesFocus(true);
   layout->addWidget(new QLabel("Graph Title", &d));
   layout->addWidget(title);
   layout->addWidget(new QLabel("Test Comment", &d));
@@ -882,6 +896,8 @@ void GraphWindow::OpenCommentsEditor() {
   layout->addWidget(note);
   layout->addWidget(new QLabel("Graph Comment  (1 comment on graph)", &d));
   auto* graphComment = new QPlainTextEdit(Q(ctx_.run.config.graphComment), &d);
+  graphComment->setObjectName("txtGraphComment");
+  graphComment->setTabChangesFocus(true);
   layout->addWidget(graphComment);
   auto* stdTitles = new QRadioButton("Std Titles", &d);
   auto* altTitles = new QRadioButton("Alt. Titles", &d);
@@ -1002,6 +1018,19 @@ GraphWindow* OpenGraphWindow(QWidget* parent, AppContext& ctx, const GraphChoice
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
   w->Rebuild();
+  // Once the window manager has framed the window, its frame (title bar
+  // included) must fit on the screen.
+  QTimer::singleShot(300, w, [w] {
+    QScreen* screen = w->screen();
+    if (!screen) return;
+    const QRect a = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const int extraW = frame.width() - w->width(), extraH = frame.height() - w->height();
+    if (frame.width() <= a.width() && frame.height() <= a.height() && a.contains(frame)) return;
+    w->resize(std::min(w->width(), a.width() - extraW), std::min(w->height(), a.height() - extraH));
+    w->move(std::max(a.left(), std::min(frame.left(), a.right() - w->frameGeometry().width() + 1)),
+            std::max(a.top(), std::min(frame.top(), a.bottom() - w->frameGeometry().height() + 1)));
+  });
   return w;
 }
 

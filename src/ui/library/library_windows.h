@@ -161,6 +161,7 @@ class NewTestWindow : public QDialog {
   QCheckBox* KeepCommentsBox() const { return keepComments_; }
   QPlainTextEdit* CommentsBox() const { return comments_; }
   QLabel* EncoderWarning() const { return encoderWarning_; }
+  QPushButton* EncoderButton() const { return encoderButton_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -195,6 +196,7 @@ class NewTestWindow : public QDialog {
   QCheckBox* keepComments_ = nullptr;
   QPlainTextEdit* comments_ = nullptr;
   QLabel* encoderWarning_ = nullptr;
+  QPushButton* encoderButton_ = nullptr;
   bool keepSetupTold_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "model/test_facts.h"
 #include "setup/cam_layouts.h"
 #include "shell/library_flow.h"
+#include "ui/acquisition/tester_specs_window.h"
 #include "ui/calc/calc_menu_dialog.h"
 #include "ui/help/help_window.h"
 #include "ui/help/tip_window.h"
@@ -73,6 +74,18 @@ void NewTestWindow::Build() {
   encoderWarning_->setStyleSheet("color: darkred; font-weight: bold");
   encoderWarning_->setWordWrap(true);
   outer->addWidget(encoderWarning_);
+  // This window is modal: the way to the encoder specs is from here.
+  encoderButton_ = new QPushButton("Tester Calibration", this);
+  encoderButton_->setObjectName("cmdTesterCalibration");
+  connect(encoderButton_, &QPushButton::clicked, this, [this] {
+    if (encoderHook_) {
+      encoderHook_();
+    } else {
+      RunTesterSpecsForNewTest(this, ctx_);
+    }
+    UpdateElectronics();
+  });
+  outer->addWidget(encoderButton_, 0, Qt::AlignLeft);
 
   auto* g = new QGridLayout;
   g->addWidget(new QLabel(QString::fromStdString(term + " Name for New Test"), this), 0, 0);
@@ -223,7 +236,9 @@ void NewTestWindow::Refresh() {
 void NewTestWindow::UpdateElectronics() {
   elecGroup_->setVisible(electronics_->isChecked());
   // Only a test recorded with the electronics needs the encoder's specs.
-  encoderWarning_->setVisible(electronics_->isChecked() && !ReadMasterEncoderSpecs(ctx_.folder).has_value());
+  const bool noEncoder = electronics_->isChecked() && !ReadMasterEncoderSpecs(ctx_.folder).has_value();
+  encoderWarning_->setVisible(noEncoder);
+  encoderButton_->setVisible(noEncoder);
   elecGroup_->setTitle(ListIndex(ctx_.test, kFollowerType) > 1 ? "Specs for Electronics - Using Virtual Follower"
                                                                : "Specs for Electronics");
   const bool user = IsUserTdcMethod(tdc_->currentText().toStdString());

@@ -49,15 +49,21 @@ QImage CaptureWindow(QWidget* window) {
 }
 
 bool PrintPicture(const QImage& picture, QPrinter& printer) {
+  // The picture's orientation lasts for this print only.
+  const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
   const PageOrientation orientation = OrientationForPicture(picture.width(), picture.height());
   printer.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QRect area = painter.viewport();
-  const PictureOnPage fit = FitPicture(picture.width(), picture.height(), area.width(), area.height());
-  painter.drawImage(QRectF(0, 0, fit.width, fit.height), picture);
-  return painter.end();
+  bool printed = false;
+  if (painter.begin(&printer)) {
+    const QRect area = painter.viewport();
+    const PictureOnPage fit = FitPicture(picture.width(), picture.height(), area.width(), area.height());
+    painter.drawImage(QRectF(0, 0, fit.width, fit.height), picture);
+    printed = painter.end();
+  }
+  printer.setPageOrientation(chosen);
+  return printed;
 }
 
 bool PrintWindowImage(QWidget* window) {

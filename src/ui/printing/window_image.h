@@ -24,6 +24,7 @@ QImage CaptureWindow(QWidget* window);
 
 // Prints `picture` on `printer`: landscape when it is wider than tall,
 // filling the printable width or height, drawn from the top-left corner.
+// The printer keeps the orientation the user chose for the next print.
 // False when the printer could not be started.
 bool PrintPicture(const QImage& picture, QPrinter& printer);
 

@@ -143,14 +143,21 @@ void PaintCamCard(QPainter& p, const QRectF& area, const CamCard& card, CardFram
 
 bool PrintCamCard(QPagedPaintDevice& device, const CamCard& card) {
   const QSizeF size = CardPictureSize(card, CardFrame::Window);
+  // The card's orientation lasts for the card: the next print gets the
+  // orientation the user chose.
+  const QPageLayout::Orientation chosen = device.pageLayout().orientation();
   const PageOrientation orientation = OrientationForPicture(size.width(), size.height());
   device.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter p;
-  if (!p.begin(&device)) return false;
-  const QRect area = p.viewport();
-  const PictureOnPage fit = FitPicture(size.width(), size.height(), area.width(), area.height());
-  PaintCamCard(p, QRectF(0, 0, fit.width, fit.height), card, CardFrame::Window);
-  return p.end();
+  bool printed = false;
+  if (p.begin(&device)) {
+    const QRect area = p.viewport();
+    const PictureOnPage fit = FitPicture(size.width(), size.height(), area.width(), area.height());
+    PaintCamCard(p, QRectF(0, 0, fit.width, fit.height), card, CardFrame::Window);
+    printed = p.end();
+  }
+  device.setPageOrientation(chosen);
+  return printed;
 }
 
 }  // namespace lobrix::ui

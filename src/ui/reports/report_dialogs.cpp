@@ -178,6 +178,9 @@ FileOptionsDialog::FileOptionsDialog(QWidget* parent,
   layout->addLayout(buttons);
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The name is what the user types first; Enter in it saves.
+  connect(name_, &QLineEdit::returnPressed, this, [this] { Save(); });
+  name_->setFocus();
 }
 
 AsciiOptions FileOptionsDialog::Options() const {

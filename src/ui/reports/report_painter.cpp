@@ -50,6 +50,9 @@ TextMetrics PointMetrics(const QString& family) {
   m.width = [family](const std::string& text, double size) {
     return QFontMetricsF(PageFont(family, size, false)).horizontalAdvance(QString::fromStdString(text)) / kFontScale;
   };
+  m.boldWidth = [family](const std::string& text, double size) {
+    return QFontMetricsF(PageFont(family, size, true)).horizontalAdvance(QString::fromStdString(text)) / kFontScale;
+  };
   m.lineHeight = [family](double size) {
     return QFontMetricsF(PageFont(family, size, false)).lineSpacing() / kFontScale;
   };

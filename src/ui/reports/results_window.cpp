@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -189,8 +191,12 @@ void ResultsWindow::SetReportType(const std::string& type) {
 }
 
 void ResultsWindow::Fill() {
-  for (int c = 0; c < kSummaryCells; ++c)
-    strip_[static_cast<size_t>(c)]->setText(Q(report_.summary.cells[static_cast<size_t>(c)]));
+  for (int c = 0; c < kSummaryCells; ++c) {
+    QLabel* label = strip_[static_cast<size_t>(c)];
+    label->setText(Q(report_.summary.cells[static_cast<size_t>(c)]));
+    // A cell is never narrower than its text.
+    if (c > 0) label->setFixedWidth(std::max(Pixels(kStripWidths[c - 1] - 20), label->sizeHint().width()));
+  }
   const ReportGrid& g = report_.grid;
   grid_->clear();
   grid_->setRowCount(g.RowCount());
@@ -223,7 +229,19 @@ void ResultsWindow::SizeColumns() {
     if (c == g.columns - 1 && type.find("Meas") != std::string::npos && type.find("Vel") != std::string::npos)
       twips = 100;
     if (c == 0) twips = 300 + 80 * static_cast<double>(longest);
-    grid_->setColumnWidth(c, Pixels(twips));
+    // Wide enough for its widest value and for each word of its heading,
+    // which wraps at blanks: nothing in the grid is cut.
+    int fit = 0;
+    const QFontMetrics plain(grid_->font());
+    QFont boldFont = grid_->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (int r = 1; r < g.RowCount(); ++r)
+      fit = std::max(fit, plain.horizontalAdvance(Q(g.Cell(c, r))));
+    for (const QString& word : Q(g.Cell(c, 0)).split(' ', Qt::SkipEmptyParts))
+      fit = std::max(fit, bold.horizontalAdvance(word));
+    const int pad = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 8;
+    grid_->setColumnWidth(c, std::max(Pixels(twips), fit > 0 ? fit + pad : 0));
   }
 }
 

@@ -10,17 +10,6 @@
 namespace lobrix {
 namespace {
 
-const std::string kMarker("\xFF\xFF", 2);
-const std::string kData("\x10\x27\x00\xE8\x03\x00", 6);
-
-// A box that echoes each command, answers "RDE" with a frame, and gives its
-// prompt.
-std::string Box(const std::string& command) {
-  std::string text = command.substr(0, command.size() - 1);
-  if (text == "RDE") return "RDE" + kMarker + kData + kMarker + "> ";
-  return text + "\r\n> ";
-}
-
 std::vector<std::string> Commands(std::initializer_list<const char*> texts) {
   std::vector<std::string> v;
   for (const char* t : texts) v.push_back(std::string(t) == "SS" ? QuadrelSetSpeedCommand() : QuadrelCommand(t));

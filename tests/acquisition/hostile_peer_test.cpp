@@ -14,15 +14,6 @@
 namespace lobrix {
 namespace {
 
-const std::string kMarker("\xFF\xFF", 2);
-const std::string kData("\x10\x27\x00\xE8\x03\x00", 6);
-
-std::string Box(const std::string& command) {
-  std::string text = command.substr(0, command.size() - 1);
-  if (text == "RDE") return "RDE" + kMarker + kData + kMarker + "> ";
-  return text + "\r\n> ";
-}
-
 // Bytes arriving on their own, `every` seconds apart, for `seconds`.
 void Stream(LinkHarness& h, const std::string& bytes, double every, double seconds) {
   for (double t = 0.05; t < seconds; t += every) h.Inject(h.Now() + t, bytes);

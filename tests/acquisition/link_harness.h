@@ -70,4 +70,16 @@ struct LinkHarness {
   }
 };
 
+// The frame marker of a sample reply and one sample's bytes.
+inline const std::string kMarker("\xFF\xFF", 2);
+inline const std::string kData("\x10\x27\x00\xE8\x03\x00", 6);
+
+// A box that echoes each command, answers "RDE" with a frame, and gives its
+// prompt.
+inline std::string Box(const std::string& command) {
+  std::string text = command.substr(0, command.size() - 1);
+  if (text == "RDE") return "RDE" + kMarker + kData + kMarker + "> ";
+  return text + "\r\n> ";
+}
+
 }  // namespace lobrix

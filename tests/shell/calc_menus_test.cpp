@@ -294,6 +294,8 @@ TEST(CamDrBrowse, FindPistoraProTakesTheFirstInstalledVersion) {
 TEST_F(OutputMenus, CamFileMenuMakesTheOpenedFileATest) {
   const std::string source = dir.Path("sample.c1");
   fs::copy_file(std::string(LOBRIX_TEST_DATA) + "/interchange/sample.c1", source);
+  // The examples folder is never a new test's home: a customer's folder is.
+  fs::create_directories(dir.Path("camdata/Customer"));
   ctx.run.pendingCamFile = CamFileSourceOf(source, dialogs, DetectMessages::Quiet);
   ASSERT_TRUE(ctx.run.pendingCamFile);
   int read = 0;
@@ -312,7 +314,10 @@ TEST_F(OutputMenus, CamFileMenuMakesTheOpenedFileATest) {
   s->ChooseRow(1, 4);
   for (int r = 4; r <= 9; ++r)
     if (m.Row(r).enabled && Trim(m.Row(r).text).empty()) s->TypeRow(r, r % 3 == 0 ? "108" : "1.5");
-  s->ChooseRow(12, 1);
+  const auto& folders = m.Row(12).def.entries;
+  const auto customer = std::find(folders.begin(), folders.end(), "Customer");
+  ASSERT_NE(customer, folders.end());
+  s->ChooseRow(12, static_cast<int>(customer - folders.begin()));
   const MenuClose closed = s->FirstButton();
   SCOPED_TRACE(dialogs.Messages().empty() ? "" : dialogs.Messages().back());
   ASSERT_EQ(closed, MenuClose::Close);

@@ -186,13 +186,21 @@ TEST(ResultsWindow, LandscapeAskedAndCancelledCommentStopBeforePrinting) {
   }
 }
 
-TEST(ResultsWindow, AsciiFileWrittenIntoTheProgramFolder) {
+// The ASCII export window of the hand example's "Int Cam Data" report.
+struct AsciiExport {
   ReportDesk d;
-  ui::ResultsWindow w(nullptr, *d.ctx,
-                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
-  ASSERT_TRUE(w.Rebuild());
-  ui::FileOptionsDialog dialog(
-      nullptr, [&](const AsciiOptions& o) { return AsciiLines(w.Report().grid, o); }, d.root, d.dialogs);
+  ui::ResultsWindow w{nullptr, *d.ctx,
+                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""}};
+  bool built = w.Rebuild();
+  ui::FileOptionsDialog dialog{
+      nullptr, [this](const AsciiOptions& o) { return AsciiLines(w.Report().grid, o); }, d.root, d.dialogs};
+};
+
+TEST(ResultsWindow, AsciiFileWrittenIntoTheProgramFolder) {
+  AsciiExport a;
+  ASSERT_TRUE(a.built);
+  auto& d = a.d;
+  auto& dialog = a.dialog;
   dialog.NameBox()->setText("hand.txt");
   EXPECT_TRUE(dialog.Save());
   const std::string bytes = ReadFileBytes(d.root + "/hand.txt").value_or("");
@@ -202,12 +210,10 @@ TEST(ResultsWindow, AsciiFileWrittenIntoTheProgramFolder) {
 
 // The name box has the focus when the window opens, and Enter in it saves.
 TEST(ResultsWindow, EnterInTheAsciiFileNameSaves) {
-  ReportDesk d;
-  ui::ResultsWindow w(nullptr, *d.ctx,
-                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
-  ASSERT_TRUE(w.Rebuild());
-  ui::FileOptionsDialog dialog(
-      nullptr, [&](const AsciiOptions& o) { return AsciiLines(w.Report().grid, o); }, d.root, d.dialogs);
+  AsciiExport a;
+  ASSERT_TRUE(a.built);
+  auto& d = a.d;
+  auto& dialog = a.dialog;
   dialog.show();
   EXPECT_EQ(dialog.focusWidget(), dialog.NameBox());
   QTest::keyClicks(dialog.NameBox(), "enter.txt");

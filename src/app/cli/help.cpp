@@ -120,7 +120,7 @@ const std::vector<CommandHelp> kCommands = {
      {{"--csv", "print it as CSV"}, {"--json", "print it as JSON"}},
      {{0, "printed"}, {1, "wrong arguments"}, {2, "the library has no folder FOLDER"}}},
     {"new-from-specs",
-     "new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step S] [--metric]",
+     "new-from-specs OUT --lift L --open A --close B [--type 1|2|3] [--step 2] [--metric]",
      "create a test from cam specs",
      "Makes an intake and an exhaust lobe from the lift and the events at the checking height and writes them as the "
      "test OUT.",
@@ -128,7 +128,7 @@ const std::vector<CommandHelp> kCommands = {
       {"--open A", "the opening event, degrees (-90 to 180)"},
       {"--close B", "the closing event, degrees (-90 to 180)"},
       {"--type 1|2|3", "the type of cam data (default 1)"},
-      {"--step S", "degrees between points, 1 to 20 (default 2)"},
+      {"--step 2", "degrees between points: a created lobe is read every 2 degrees, and no other step is taken"},
       {"--metric", "the lift is in millimetres"}},
      {{0, "written"},
       {1, "wrong arguments"},

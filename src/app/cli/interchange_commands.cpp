@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kExportUsage =
     "usage: lobrix-cli export FILE --format camdr|compcams|csv|json [--lobe N] [--companions] OUT\n";
 constexpr const char* kImportUsage =
-    "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes] [--lifter-type N]\n"
-    "                         [--rocker-ratio I,E] [--lash I,E] [--centerline I,E]\n";
+    "usage: lobrix-cli import CAMFILE OUT [--kind intake|exhaust] [--folder NAME] [--yes] [--lifter-type N] "
+    "[--rocker-ratio I,E] [--lash I,E] [--centerline I,E]\n";
 
 enum class ExportFormat { CamDr, CompCams, Csv, Json };
 

@@ -337,16 +337,16 @@ void MainWindow::BuildGraphAndSketch(QWidget* page, QBoxLayout* column) {
   auto* followerRow = new QHBoxLayout;
   followerRow->addWidget(followerLabel_);
   followerRow->addStretch();
-  // Both show the valve train of the current lobe turning.
-  for (const char* caption : {"Watch Cam/Follower", "Virtual Follower"}) {
-    auto* b = new QPushButton(caption, page);
-    b->setObjectName(caption[0] == 'W' ? "cmdWatchCam" : "cmdVirtualFollower");
-    connect(b, &QPushButton::clicked, this, [this] {
-      HideEditBox();
-      RunVirtualFollower(this, ctx_);
-    });
-    followerRow->addWidget(b);
-  }
+  // The valve train of the current lobe turning, for a test measured with
+  // the electronics; a hand test's Watch Cam/Follower sits with its
+  // buttons below the grid.
+  auto* follower = new QPushButton("Virtual Follower", page);
+  follower->setObjectName("cmdVirtualFollower");
+  connect(follower, &QPushButton::clicked, this, [this] {
+    HideEditBox();
+    RunVirtualFollower(this, ctx_);
+  });
+  followerRow->addWidget(follower);
   column->addLayout(followerRow);
 
   graph_ = new LobeGraphWidget(page);
@@ -411,6 +411,9 @@ QWidget* MainWindow::BuildInfoPanel(QWidget* page) {
   g->setColumnStretch(1, 1);
   // The time, operator and cam number open their menus from the keyboard too.
   for (QLabel* l : {timeDate_, operator_, camNumberLabel_}) {
+    // A long name or number takes the room there is, never the room of
+    // the comments beside the frame; the whole text shows as its tip.
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     l->setFocusPolicy(Qt::StrongFocus);
     l->setStyleSheet("QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }");
     l->installEventFilter(this);
@@ -558,6 +561,11 @@ void MainWindow::BindAll(const RefreshResult& r) {
   away_ = CurrentPlace();
   binding_ = true;
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  // Record and its key F5 belong to a test measured with the electronics.
+  if (auto* record = findChild<QAction*>("mnuRecord")) {
+    record->setVisible(r.showRecordCommand);
+    record->setEnabled(r.showRecordCommand);
+  }
   if (!r.testShown) {
     startMessage_->setText(Q(r.startMessage));
     stack_->setCurrentIndex(0);
@@ -570,10 +578,6 @@ void MainWindow::BindAll(const RefreshResult& r) {
   navLast_->setText(QString::fromStdString(LastLobeButtonCaption(ctx_.test)));
 
   followerLabel_->setVisible(r.followerButton);
-  if (auto* watch = findChild<QPushButton*>("cmdWatchCam")) {
-    watch->setVisible(r.handButtons);
-    watch->setEnabled(r.handButtonsEnabled);
-  }
   if (auto* follower = findChild<QPushButton*>("cmdVirtualFollower")) follower->setVisible(r.followerButton);
   followerLabel_->setText(QString::fromStdString(r.followerLabel));
 
@@ -585,6 +589,7 @@ void MainWindow::BindAll(const RefreshResult& r) {
   camNumberBox_->setVisible(f.camNumberEditable);
   if (camNumberBox_->text().toStdString() != f.camNumber) camNumberBox_->setText(QString::fromStdString(f.camNumber));
   operator_->setText(QString::fromStdString(f.operatorName));
+  operator_->setToolTip(operator_->text());
   QString comments = Q(f.comments);
   if (comments_->toPlainText() != comments) comments_->setPlainText(comments);
 
@@ -717,7 +722,15 @@ void MainWindow::HideEditBox() {
     return;
   }
   screen_.editCell.active = false;
+  HideBoxKeepingKeys();
+}
+
+// The keys stay with the grid when the box goes (Page Down scrolled it
+// away, a commit ended it): typing, Enter or F2 open a cell again.
+void MainWindow::HideBoxKeepingKeys() {
+  const bool hadFocus = focusWidget() == editBox_;
   editBox_->hide();
+  if (hadFocus) grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::CommitEdit(MoveKey moveKey) {
@@ -732,7 +745,7 @@ void MainWindow::CommitEdit(MoveKey moveKey) {
   } else if (r.beginNext) {
     PlaceEditBox();
   } else {
-    editBox_->hide();
+    HideBoxKeepingKeys();
   }
   if (r.stored || r.extended) AfterEdit();
   committing_ = false;
@@ -778,6 +791,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     // clear the reading when committed).
     auto* k = static_cast<QKeyEvent*>(e);
     if ((k->key() == Qt::Key_X || k->key() == Qt::Key_A) && k->modifiers() == Qt::ControlModifier) {
+      e->ignore();
+      return true;
+    }
+    // Ctrl+Z and Ctrl+Y in a grid box nothing has been typed into are the
+    // Edit menu's Undo and Redo of the readings.
+    if (watched == editBox_ && (k->key() == Qt::Key_Z || k->key() == Qt::Key_Y) &&
+        k->modifiers() == Qt::ControlModifier &&
+        editBox_->text().toStdString() == screen_.editCell.oldText) {
       e->ignore();
       return true;
     }

@@ -86,6 +86,8 @@ class MainWindow : public QMainWindow {
   void CommitEdit(MoveKey moveKey);
   void ClickTab(int index);
   void MoveLobe(int step);  // F8 = -2, F9 = +2
+  // The timer's check: a grid scrolled under the edit box ends the edit.
+  void CheckScroll();
 
   // The degree-wheel screen and EZ Data Entry (the buttons below the grid
   // and the Find TDC menu).
@@ -132,8 +134,8 @@ class MainWindow : public QMainWindow {
   void BindSummaryAndGraph();
   void PlaceEditBox();
   void HideEditBox();
+  void HideBoxKeepingKeys();
   void AfterEdit();
-  void CheckScroll();
   void Help(QWidget* w, const char* text);
   bool GridKey(QKeyEvent* k);
   void RefreshKeepingPlace();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
@@ -65,6 +66,69 @@ TEST(CalcMenuDialog, TimeMenuSetsTheTestTime) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(d.ctx->test.testTime, "1:30 pm");
   EXPECT_EQ(d.ctx->test.testDate, "12/13/2026");
+}
+
+// Keyboard first: the first button is the default, Enter on a focused
+// button presses it, F1 is the Help button.
+TEST(CalcMenuDialog, EnterAndF1ReachTheButtons) {
+  CalcDesk d;
+  auto session = OpenCalcMenu(*d.ctx, CalcMenuNumber::AngleDistance1, d.hooks);
+  ui::CalcMenuDialog dialog(*session, d.dialogs);
+  dialog.show();
+  EXPECT_TRUE(dialog.FirstButton()->isDefault());
+  auto* help = dialog.findChild<QPushButton*>("cmdHelp");
+  auto* cancel = dialog.findChild<QPushButton*>("cmdCancel");
+  ASSERT_TRUE(help && cancel);
+  int helpPressed = 0;
+  QObject::connect(help, &QPushButton::clicked, [&helpPressed] { ++helpPressed; });
+  QShortcut* f1 = nullptr;
+  for (auto* sc : dialog.findChildren<QShortcut*>())
+    if (sc->key() == QKeySequence(Qt::Key_F1)) f1 = sc;
+  ASSERT_TRUE(f1);
+  emit f1->activated();
+  EXPECT_EQ(helpPressed, 1);
+  EXPECT_TRUE(cancel->autoDefault());
+  cancel->setFocus();
+  Key(cancel, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+// No caption or list entry is cut, and every row lies inside its frame and
+// the window, whatever the font does to the places made in twips.
+TEST(CalcMenuDialog, NoTextIsCutAndNoRowSitsOnAFrame) {
+  for (CalcMenuNumber n : {CalcMenuNumber::Graph, CalcMenuNumber::Report, CalcMenuNumber::Time,
+                           CalcMenuNumber::CamNumber, CalcMenuNumber::Edit, CalcMenuNumber::Operator}) {
+    SCOPED_TRACE(static_cast<int>(n));
+    CalcDesk d;
+    auto session = OpenCalcMenu(*d.ctx, n, d.hooks);
+    d.dialogs.Clear();
+    ui::CalcMenuDialog dialog(*session, d.dialogs);
+    const QRect inside = dialog.rect();
+    for (int r = 1; r <= session->Menu().RowCount(); ++r) {
+      if (!session->Menu().Row(r).visible) continue;
+      QLabel* caption = dialog.Caption(r);
+      ASSERT_TRUE(caption);
+      SCOPED_TRACE(caption->text().toStdString());
+      EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+      QWidget* editor = caption->buddy();
+      ASSERT_TRUE(editor);
+      if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        EXPECT_LE(list->sizeHint().width(), list->width());
+      }
+      for (QWidget* w : {static_cast<QWidget*>(caption), editor}) {
+        EXPECT_TRUE(inside.contains(w->geometry()));
+        for (int g = 1; g <= 2; ++g) {
+          QGroupBox* frame = dialog.Group(g);
+          if (frame->isHidden()) continue;
+          const QRect f = frame->geometry();
+          if (w->y() >= f.top() && w->y() < f.bottom() && w->x() >= f.left() && w->x() < f.right()) {
+            EXPECT_LT(w->geometry().bottom(), f.bottom()) << "frame " << g;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(CalcMenuDialog, RangeWarningPutsThePreviousTextBack) {

@@ -55,6 +55,20 @@ TEST(CamCardWindow, OneWindowShowingTheCurrentTestsCard) {
   w->close();
 }
 
+// A test with blank lifts: the card tells each lobe's state once, not once
+// per analysis and again when it becomes active.
+TEST(CamCardWindow, ABlankLiftIsToldOncePerLobe) {
+  CardDesk d;
+  d.ctx->test.Lobe(0).Point(20).lift = "";
+  d.ctx->test.Lobe(1).Point(20).lift = "";
+  ui::CamCardWindow* w = ui::OpenCamCard(&d.main, *d.ctx);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(d.dialogs.Messages(), (std::vector<std::string>{"One or more Lift Entries are blank for the Intake Lobe.",
+                                                           "One or more Lift Entries are blank for the Exhaust Lobe."}));
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+}
+
 TEST(CamCardWindow, PrintButtonAndCircleScaleWithTheWindow) {
   CardDesk d;
   ui::CamCardWindow* w = ui::OpenCamCard(&d.main, *d.ctx);

@@ -70,6 +70,33 @@ TEST(HelpMenuActions, ManualsFromTheProgramFoldersTextAndTheHintOnce) {
   EXPECT_TRUE(r.ctx.run.manualHintShown);
 }
 
+// The desktop hands a document to its helper, which fails on its own when
+// nothing can show it: a desktop with no PDF viewer and no browser is said
+// to have none, not taken as started.
+TEST(DesktopOpener, NoViewerOrBrowserSetUpIsAFailureWithItsReason) {
+  TempDir bin;
+  const std::string dir = bin.Path("bin");
+  std::filesystem::create_directories(dir);
+  auto script = [&](const char* name, const char* body) {
+    const std::string path = dir + "/" + name;
+    ASSERT_EQ(WriteFileAtomic(path, std::string("#!/bin/sh\n") + body + "\n"), "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  };
+  script("xdg-open", "exit 3");  // "no method available for opening"
+  script("xdg-mime", "exit 0");  // no default program for the type
+  const QByteArray path = qgetenv("PATH");
+  const QByteArray browser = qgetenv("BROWSER");
+  qputenv("PATH", QByteArray::fromStdString(dir) + ":/usr/bin:/bin");
+  qunsetenv("BROWSER");
+  ui::DesktopOpener opener;
+  const std::string file = opener.OpenFile(bin.Path("CamMan4.pdf"));
+  const std::string web = opener.OpenAddress("https://www.tervane.example/lobrix");
+  qputenv("PATH", path);
+  if (!browser.isEmpty()) qputenv("BROWSER", browser);
+  EXPECT_EQ(file, "No program is set up to open PDF documents (application/pdf).");
+  EXPECT_EQ(web, "No program is set up to open web pages (x-scheme-handler/https).");
+}
+
 TEST(HelpMenuActions, ManualFoldersHoldTheProgramFoldersTextAndTheBuildsManuals) {
   Session r;
   std::vector<std::string> folders = ui::ManualFolders(r.ctx.folder);

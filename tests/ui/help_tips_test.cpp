@@ -120,6 +120,24 @@ TEST(TipWindow, AnswersSetTheFlagsAndHelpLeavesTheWindowOpen) {
   EXPECT_EQ(d.dialogs.Messages()[0], TipHelpMessage());
 }
 
+// A tip below a control near the bottom of a 1024x768 screen moves up so
+// that its whole window, title bar and borders included, stays on it.
+TEST(TipWindow, PlacedWhollyOnTheScreen) {
+  const QRect area(0, 0, 1024, 768);
+  struct Case {
+    QSize size;
+    QPoint below;
+  };
+  const Case cases[] = {{{600, 300}, {10, 700}}, {{500, 420}, {900, 500}}, {{300, 100}, {100, 100}}};
+  for (const Case& c : cases) {
+    const QPoint at = ui::TipPlace(area, c.size, c.below);
+    const QRect frame(at, c.size + QSize(8, ui::kTipFrameAllowance));
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+  }
+  EXPECT_EQ(ui::TipPlace(area, {300, 100}, {100, 100}), QPoint(100, 100));  // room enough: just below
+}
+
 TEST(TipWindow, NothingIsOfferedBeforeTheConfigurationIsRead) {
   TipDesk d;
   d.ctx->run.startupDone = false;

@@ -3,13 +3,17 @@
 // New Test window, driven through the scripted Dialogs.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "shell/library_flow.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
+#include "ui/help/help_window.h"
 #include "ui/library/library_windows.h"
 
 namespace lobrix {
@@ -147,6 +152,85 @@ TEST(HistoryWindowTest, ShowsRowsAndTogglesMarks) {
   w2.DoubleClickRow(1);
   EXPECT_TRUE(opened);
   EXPECT_EQ(s.ctx->test.testName, "SBC-HAND");
+}
+
+// Keyboard first: Save As starts in the name box, the history opens the
+// current row's test with Enter and closes with Esc.
+TEST(SaveWindow, StartsWithTheFocusInTheNameBox) {
+  Shop s;
+  ui::SaveTestWindow w(*s.ctx);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.focusWidget(), w.NameBox());
+  EXPECT_EQ(w.NameBox()->selectedText().toStdString(), "SBC-HAND");
+}
+
+TEST(HistoryWindowTest, EnterOpensTheRowAndEscCloses) {
+  Shop s;
+  ASSERT_TRUE(OpenTestPath(*s.ctx, LibraryPath(s.ctx->folder, "EXAMPLES", "SBC-V8")));
+  bool opened = false;
+  ui::HistoryWindow w(*s.ctx, false, [&opened] { opened = true; });
+  w.show();
+  w.Grid()->setCurrentCell(1, kColPath);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.Grid(), &enter);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(s.ctx->test.testName, "SBC-HAND");
+
+  ui::HistoryWindow again(*s.ctx, false, {});
+  again.show();
+  ASSERT_TRUE(again.isVisible());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(again.Grid(), &esc);
+  EXPECT_FALSE(again.isVisible());
+}
+
+// The help topic the window's help shows now.
+int ShownHelpTopic() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* help = qobject_cast<ui::HelpWindow*>(w); help && help->isVisible()) return help->Topic();
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* help = qobject_cast<ui::HelpWindow*>(w); help && help->isVisible()) return help->Topic();
+  return 0;
+}
+
+bool HasF1(QWidget* w) {
+  for (auto* sc : w->findChildren<QShortcut*>())
+    if (sc->key() == QKeySequence(Qt::Key_F1)) return true;
+  return false;
+}
+
+// Open (500), Save (400) and the Test History (610, 611 from the graph)
+// show their help pages from a Help button or menu, and with F1.
+TEST(LibraryHelp, EveryLibraryWindowOpensItsHelpPage) {
+  Shop s;
+  {
+    ui::OpenTestWindow w(*s.ctx);
+    w.show();
+    auto* help = w.findChild<QPushButton*>("cmdHelp");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(HasF1(&w));
+    help->click();
+    EXPECT_EQ(ShownHelpTopic(), 500);
+  }
+  {
+    ui::SaveTestWindow w(*s.ctx);
+    w.show();
+    auto* help = w.findChild<QPushButton*>("cmdHelp");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(HasF1(&w));
+    help->click();
+    EXPECT_EQ(ShownHelpTopic(), 400);
+  }
+  for (bool fromGraph : {false, true}) {
+    ui::HistoryWindow w(*s.ctx, fromGraph, {});
+    w.show();
+    auto* help = w.findChild<QAction*>("mnuHelp");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    EXPECT_EQ(ShownHelpTopic(), fromGraph ? 611 : 610);
+  }
 }
 
 TEST(NewTestWindowTest, StartsANewTestInMyTestsWithTheAssignedNumber) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
+#include "setup/cam_layouts.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
@@ -275,6 +277,110 @@ TEST(MainWindowTabs, ClickingTheExhaustTabShowsItsLobe) {
   EXPECT_EQ(d.ctx->test.currentLobe, 1);
   w.MoveLobe(-2);
   EXPECT_EQ(d.ctx->test.currentLobe, 0);
+}
+
+// Typed, Enter, Ctrl+Z: the box of the next cell leaves Ctrl+Z to the Edit
+// menu's Undo, which takes the typed lift back. Typing in the box keeps its
+// own undo.
+TEST(MainWindowGrid, CtrlZAfterEnterUndoesTheTypedLift) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  const std::string was = d.ctx->test.Current().Point(20).lift;
+  w.ClickCell(20, kLiftColumn);
+  Type(w.EditBox(), "0.5");
+  Key(w.EditBox(), Qt::Key_Return);
+  ASSERT_TRUE(w.EditBox()->isVisible());
+  QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier, "z");
+  over.setAccepted(false);
+  QApplication::sendEvent(w.EditBox(), &over);
+  EXPECT_FALSE(over.isAccepted());
+  auto* undo = w.findChild<QAction*>("mnuUndo");
+  ASSERT_TRUE(undo);
+  undo->trigger();
+  EXPECT_EQ(d.ctx->test.Current().Point(20).lift, was);
+
+  w.ClickCell(5, kLiftColumn);
+  Type(w.EditBox(), "0.1");
+  QKeyEvent typed(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier, "z");
+  typed.setAccepted(false);
+  QApplication::sendEvent(w.EditBox(), &typed);
+  EXPECT_TRUE(typed.isAccepted());  // the box's own undo of the typing
+}
+
+// The box scrolled away (Page Down) leaves the keys with the grid: typing
+// opens a cell again.
+TEST(MainWindowGrid, TypingAfterTheBoxScrolledAwayEditsAgain) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  w.ClickCell(3, kLiftColumn);
+  ASSERT_EQ(w.focusWidget(), w.EditBox());
+  w.Grid()->verticalScrollBar()->setValue(w.Grid()->verticalScrollBar()->value() + 10);
+  w.CheckScroll();
+  EXPECT_FALSE(w.EditBox()->isVisible());
+  EXPECT_EQ(w.focusWidget(), w.Grid());
+  Key(w.Grid(), Qt::Key_5, "5");
+  EXPECT_TRUE(w.EditBox()->isVisible());
+  EXPECT_EQ(w.EditBox()->text(), "5");
+}
+
+// A long operator name does not take the comment box's room.
+TEST(MainWindowLayout, ALongOperatorNameLeavesTheCommentsTheirWidth) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  ui::MainWindow& w = *d.window;
+  w.resize(1024, 740);
+  Settle();
+  const int before = w.CommentBox()->width();
+  d.ctx->test.SetSpec(kOperator, std::string(60, 'W'));
+  w.Refresh();
+  Settle();
+  EXPECT_GE(w.CommentBox()->width(), before);
+}
+
+// A new cam design renames the tabs at once: the V8 example turned into the
+// intake cam of a twin-cam four shows eight intake tabs, none red.
+TEST(MainWindowTabs, ANewCamDesignRenamesEveryTabAtOnce) {
+  Desktop d;
+  d.StartWith("SBC-V8");
+  ASSERT_EQ(d.window->Tabs()->Tabs().size(), 16u);
+  auto layout = FindLayout(d.ctx->folder, "Twin Cam Inline 4, Intake Cam");
+  ASSERT_TRUE(layout);
+  ApplyLayout(*layout, d.ctx->test);
+  d.window->Refresh();
+  const auto tabs = d.window->Tabs()->Tabs();
+  ASSERT_EQ(tabs.size(), 8u);
+  EXPECT_EQ(tabs[0].caption, "Int #1A");
+  EXPECT_EQ(tabs[1].caption, "Int #1B");
+  EXPECT_EQ(tabs[7].caption, "Int #4B");
+  for (const auto& t : tabs) EXPECT_TRUE(t.intake) << t.caption;
+}
+
+// Record(F5) and the virtual follower belong to a test measured with the
+// electronics; a hand test has one Watch Cam/Follower button, below its grid.
+TEST(MainWindowCommands, RecordAndVirtualFollowerOnlyForAnElectronicsTest) {
+  for (const char* example : {"SBC-HAND", "SBC-V8"}) {
+    SCOPED_TRACE(example);
+    const bool electronics = std::string(example) == "SBC-V8";
+    Desktop d;
+    d.StartWith(example);
+    ui::MainWindow& w = *d.window;
+    auto* record = w.findChild<QAction*>("mnuRecord");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->isVisible(), electronics);
+    EXPECT_EQ(record->isEnabled(), electronics);
+    int watchButtons = 0;
+    for (auto* b : w.findChildren<QPushButton*>())
+      if (b->text() == "Watch Cam/Follower") ++watchButtons;
+    EXPECT_EQ(watchButtons, 1);
+    auto* watch = w.findChild<QPushButton*>("cmdWatchCam");
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(watch->isVisible(), !electronics);
+    auto* follower = w.findChild<QPushButton*>("cmdVirtualFollower");
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->isVisible(), electronics);
+  }
 }
 
 // ---- Screen size, summary line, keyboard (found trying it as a new user) ---

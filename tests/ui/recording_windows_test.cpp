@@ -95,5 +95,26 @@ TEST(TesterSpecsWindow, NewTestModeShowsTheMasterValuesAndHidesByBoxType) {
   EXPECT_TRUE(d.dialogs.Transcript().empty()) << d.dialogs.Transcript().front().text;
 }
 
+// Blank specs ("-9999") show as empty boxes, the lift pulses as 1000, and
+// leaving the window checks no hidden item and no blank one.
+TEST(TesterSpecsWindow, BlanksShowAsDefaultsAndLeavingWarnsOfNothing) {
+  Desk d;
+  for (int i = 0; i < kTesterSpecCount; ++i) d.ctx->test.SetSpec(kTesterSpecMenu, i, "-9999");
+  TesterValues master{};
+  ui::TesterSpecsWindow w(*d.ctx, master, TesterMode::CurrentTest);
+  for (SpecId spec : {kEncoderLines, kTesterDescription}) {
+    auto* line = qobject_cast<QLineEdit*>(w.Editor(spec));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), "") << spec.item;
+  }
+  auto* lift = qobject_cast<QLineEdit*>(w.Editor(kLiftPulsesPerMm));
+  ASSERT_TRUE(lift);
+  EXPECT_TRUE(lift->isHidden());
+  EXPECT_EQ(lift->text(), "1000");
+  w.reject();
+  EXPECT_TRUE(d.dialogs.Messages().empty()) << d.dialogs.Messages().front();
+  EXPECT_EQ(d.ctx->test.Spec(kEncoderLines), "-9999");
+}
+
 }  // namespace
 }  // namespace lobrix

@@ -29,7 +29,7 @@ EzEntryWindow::EzEntryWindow(AppContext& ctx, EzGridHooks hooks, QWidget* parent
   auto* top = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
   menu->addAction("Close", this, &QDialog::accept);
-  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, 510); });
+  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, 510); })->setShortcut(QKeySequence(Qt::Key_F1));
   top->setMenuBar(menu);
 
   auto* body = new QHBoxLayout;

@@ -80,7 +80,9 @@ TesterSpecsWindow::TesterSpecsWindow(AppContext& ctx, TesterValues& master, Test
   connect(file->addAction("Print"), &QAction::triggered, this, &TesterSpecsWindow::Print);
   // The master specs of a new test have help pages of their own.
   const int inputScreen = mode == TesterMode::NewTest ? kMasterSpecsInputScreen : kTesterSpecsInputScreen;
-  connect(bar->addAction("Help"), &QAction::triggered, this,
+  QAction* help = bar->addAction("Help");
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(help, &QAction::triggered, this,
           [this, inputScreen] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, inputScreen); });
   outer->setMenuBar(bar);
 
@@ -153,14 +155,12 @@ void TesterSpecsWindow::Bind() {
   filling_ = true;
   for (int i = 0; i < screen_.Count(); ++i) {
     const ScreenControl& c = screen_.Control(i);
-    const std::string& value = form_->Value(c.spec.item);
+    const std::string value = form_->ShownText(c.spec.item);
     if (auto* box = qobject_cast<QComboBox*>(editors_[static_cast<size_t>(i)]))
       box->setCurrentIndex(screen_.ListChoice(i, value));
     else if (auto* line = qobject_cast<QLineEdit*>(editors_[static_cast<size_t>(i)]))
       line->setText(Q(value));
-    bool shown = c.spec == kLiftPulsesPerMm ? form_->LiftPulsesShown()
-                 : c.spec == kEncoderLines  ? form_->EncoderPulsesShown()
-                                            : c.spec.item >= kTesterDescription.item;
+    bool shown = form_->ItemShown(c.spec.item);
     editors_[static_cast<size_t>(i)]->setVisible(shown);
     captions_[static_cast<size_t>(i)]->setVisible(shown);
   }
@@ -172,6 +172,7 @@ void TesterSpecsWindow::Leave(int control) {
   auto* line = qobject_cast<QLineEdit*>(editors_[static_cast<size_t>(control)]);
   if (!line || filling_) return;
   ScreenControl& c = screen_.Control(control);
+  if (!form_->ItemShown(c.spec.item)) return;
   std::string typed = line->text().toStdString();
   if (Trim(typed).empty()) return;
   c.previous = form_->Value(c.spec.item);

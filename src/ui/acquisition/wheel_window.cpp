@@ -226,7 +226,8 @@ void WheelWindow::Build() {
     QPrintDialog dialog(&printer, this);
     dialog.exec();
   });
-  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kWheelInputScreen); });
+  menu->addAction("Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kWheelInputScreen); })
+      ->setShortcut(QKeySequence(Qt::Key_F1));
   top->setMenuBar(menu);
 
   helpLine_ = new QLabel(this);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,6 +63,81 @@ CalcMenuDialog::CalcMenuDialog(CalcMenuSession& session, Dialogs& dialogs, QWidg
   setFont(small);
   Build();
   Sync();
+  FitTexts();
+}
+
+// The places in twips were made for another font: where a caption or a
+// list entry is wider than its place, the row's columns move right, and a
+// frame grows down over its last row, so that no text is cut and no row
+// sits on a frame's border.
+void CalcMenuDialog::FitTexts() {
+  const CalcMenu& m = session_.Menu();
+  auto rowWidgets = [this](int r) {
+    std::vector<QWidget*> ws;
+    if (QLabel* c = captions_[static_cast<size_t>(r)]) ws.push_back(c);
+    if (QWidget* b = captions_[static_cast<size_t>(r)] ? captions_[static_cast<size_t>(r)]->buddy() : nullptr)
+      ws.push_back(b);
+    if (auto* browse = findChild<QPushButton*>(QString("cmdBrowse%1").arg(r))) ws.push_back(browse);
+    return ws;
+  };
+  int wider = 0;
+  for (int r = 1; r <= m.RowCount(); ++r) {
+    QLabel* caption = captions_[static_cast<size_t>(r)];
+    if (!caption) continue;
+    const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 6;
+    if (needed > caption->width()) wider = std::max(wider, needed - caption->width());
+  }
+  int right = width();
+  for (int r = 1; r <= m.RowCount(); ++r) {
+    QLabel* caption = captions_[static_cast<size_t>(r)];
+    if (!caption) continue;
+    if (wider > 0) {
+      caption->resize(caption->width() + wider, caption->height());
+      for (QWidget* w : rowWidgets(r))
+        if (w != caption) w->move(w->x() + wider, w->y());
+    }
+    if (QComboBox* list = lists_[static_cast<size_t>(r)]) {
+      const int needed = list->sizeHint().width();
+      if (needed > list->width()) list->resize(needed, list->height());
+    }
+    for (QWidget* w : rowWidgets(r)) right = std::max(right, w->geometry().right() + Px(160));
+  }
+  if (m.group2Left > 0) {
+    // Side by side: the first frame takes the wider captions, the second
+    // moves right with its rows and takes the rest.
+    groups_[0]->resize(groups_[0]->width() + wider, groups_[0]->height());
+    groups_[1]->setGeometry(groups_[1]->x() + wider, groups_[1]->y(),
+                            groups_[1]->width() + std::max(0, right - width() - wider), groups_[1]->height());
+  } else {
+    for (QGroupBox* g : groups_) g->resize(g->width() + (right - width()), g->height());
+  }
+  if (noteFrame_) noteFrame_->resize(noteFrame_->width() + (right - width()), noteFrame_->height());
+  int height = this->height();
+  // Each frame ends below the last row that starts inside it; what lies
+  // below the frame moves down with its border.
+  for (QGroupBox* g : groups_) {
+    if (g->isHidden()) continue;
+    const QRect frame = g->geometry();
+    int lastBottom = frame.bottom();
+    for (int r = 1; r <= m.RowCount(); ++r) {
+      if (!m.Row(r).visible) continue;
+      for (QWidget* w : rowWidgets(r)) {
+        const QRect at = w->geometry();
+        if (at.top() >= frame.top() && at.top() < frame.bottom() && at.left() >= frame.left() &&
+            at.left() < frame.right())
+          lastBottom = std::max(lastBottom, at.bottom() + Px(120));
+      }
+    }
+    const int grow = lastBottom - frame.bottom();
+    if (grow <= 0) continue;
+    for (QObject* child : children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w && w != g && !w->isWindow() && w->y() > frame.bottom() - Px(60)) w->move(w->x(), w->y() + grow);
+    }
+    g->resize(g->width(), g->height() + grow);
+    height += grow;
+  }
+  setFixedSize(right, height);
 }
 
 void CalcMenuDialog::Build() {
@@ -127,16 +203,25 @@ void CalcMenuDialog::Build() {
   for (int b = 0; b < 4; ++b) {
     auto* button = new QPushButton(captions[b], this);
     button->setGeometry(Px(100 + b * (kButtonWidth + 60)), Px(place.buttonsTop), Px(kButtonWidth), Px(380));
-    button->setAutoDefault(false);
+    // Enter on a focused button presses it; elsewhere the first button is
+    // the default (Enter in a row moves to the next row first).
+    button->setAutoDefault(true);
     if (previous) setTabOrder(previous, button);
     previous = button;
     switch (b) {
       case 0:
         first_ = button;
+        button->setDefault(true);
         button->setObjectName("cmdUse");
         connect(button, &QPushButton::clicked, this, &CalcMenuDialog::PressFirstButton);
         break;
-      case 1: button->setObjectName("cmdHelp"); break;
+      case 1: {
+        button->setObjectName("cmdHelp");
+        // F1 is the Help button, as in every window of the program.
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(f1, &QShortcut::activated, button, &QPushButton::click);
+        break;
+      }
       case 2:
         button->setObjectName("cmdCancel");
         connect(button, &QPushButton::clicked, this, &QDialog::reject);

@@ -51,6 +51,7 @@ class CalcMenuDialog : public QDialog {
  private:
   void Build();
   void BuildRow(int row, const CalcPlacement& place);
+  void FitTexts();
   int RowOf(QObject* widget) const;
   void Leave(int row);
   void Browse(int row, QWidget* button);

@@ -43,14 +43,40 @@ std::string DesktopOpener::StartProgram(const std::string& program, const std::s
   return {};
 }
 
+namespace {
+
+// Whether the desktop has a program for `mimeType`: the handing over itself
+// reports success even when nothing can show the document (the helper's
+// complaint goes to the terminal only), so the handler is asked for first.
+// Empty when there is one, else the reason there is none.
+std::string DesktopHandlerProblem(const QString& mimeType, const char* what) {
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", mimeType});
+  if (!query.waitForStarted(3000))
+    return std::string("The desktop's program chooser (xdg-mime) could not be run: ") +
+           query.errorString().toStdString() + ".";
+  query.waitForFinished(5000);
+  if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0 ||
+      query.readAllStandardOutput().trimmed().isEmpty())
+    return std::string("No program is set up to open ") + what + " (" + mimeType.toStdString() + ").";
+  return {};
+}
+
+}  // namespace
+
 std::string DesktopOpener::OpenFile(const std::string& path) {
+  std::string problem = DesktopHandlerProblem("application/pdf", "PDF documents");
+  if (!problem.empty()) return problem;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
     return "The desktop has no program set up for this kind of document.";
   return {};
 }
 
 std::string DesktopOpener::OpenAddress(const std::string& address) {
-  if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) return "the desktop has no web browser set up";
+  const QUrl url(QString::fromStdString(address));
+  std::string problem = DesktopHandlerProblem("x-scheme-handler/" + url.scheme(), "web pages");
+  if (!problem.empty()) return problem;
+  if (!QDesktopServices::openUrl(url)) return "The desktop has no web browser set up.";
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -117,7 +118,7 @@ HelpWindow* ShowHelp(const ProgramFolder& folder, int topic, int inputScreen, co
   static QPointer<HelpWindow> window;
   if (!LookUpHelpTopic(topic, inputScreen)) return nullptr;
   QWidget* owner = QApplication::activeWindow();
-  if (owner == window) owner = window->parentWidget();
+  if (window && owner == window) owner = window->parentWidget();
   if (!window) {
     window = new HelpWindow(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -131,6 +132,20 @@ HelpWindow* ShowHelp(const ProgramFolder& folder, int topic, int inputScreen, co
   window->raise();
   window->activateWindow();
   return window;
+}
+
+QPushButton* MakeHelpButton(QWidget* window, const ProgramFolder& folder, int topic) {
+  auto* button = new QPushButton("&Help", window);
+  button->setObjectName("cmdHelp");
+  QObject::connect(button, &QPushButton::clicked, window, [folder, topic] { ShowHelp(folder, topic); });
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  QObject::connect(f1, &QShortcut::activated, button, &QPushButton::click);
+  return button;
+}
+
+void AddHelpKey(QWidget* window, const ProgramFolder& folder, int topic) {
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  QObject::connect(f1, &QShortcut::activated, window, [folder, topic] { ShowHelp(folder, topic); });
 }
 
 }  // namespace lobrix::ui

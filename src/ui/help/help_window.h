@@ -25,6 +25,7 @@ class HelpWindow : public QDialog {
   // calculation-menu topic.
   bool Open(const ProgramFolder& folder, int topic, int inputScreen, const std::string& manualPage = {});
 
+  int Topic() const { return topic_; }
   int Page() const { return page_; }
   int LastPage() const { return pages_.lastPage; }
   QLabel* Text() const { return text_; }
@@ -54,5 +55,11 @@ class HelpWindow : public QDialog {
 // The process-wide help window: created on first use, reused afterwards.
 // Returns it (nullptr when the topic is outside the table).
 HelpWindow* ShowHelp(const ProgramFolder& folder, int topic, int inputScreen = 0, const std::string& manualPage = {});
+
+// A "Help" button of `window` (object name "cmdHelp") that shows `topic`,
+// and F1 anywhere in the window pressing it. The caller places the button.
+QPushButton* MakeHelpButton(QWidget* window, const ProgramFolder& folder, int topic);
+// F1 anywhere in `window` shows `topic` (windows whose help is a menu).
+void AddHelpKey(QWidget* window, const ProgramFolder& folder, int topic);
 
 }  // namespace lobrix::ui

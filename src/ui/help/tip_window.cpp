@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -61,19 +62,32 @@ void TipWindow::Answer(TipReply reply) {
 
 namespace {
 
-// Beside the control the tip explains, kept on the screen.
+// Beside the control the tip explains, kept on the screen: a tip taller
+// than the screen is made wider (its text wraps less) until it fits.
 void PlaceBeside(QWidget* window, QWidget* pointAt) {
   window->adjustSize();
   QPoint at = pointAt->mapToGlobal(QPoint(0, pointAt->height() + 8));
   if (QScreen* screen = pointAt->screen()) {
     const QRect area = screen->availableGeometry();
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window->width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window->height() - 30)));
+    QLayout* layout = window->layout();
+    for (int w = window->width(); window->height() + kTipFrameAllowance > area.height() && w + 80 <= area.width() &&
+                                  layout && layout->hasHeightForWidth();) {
+      w += 80;
+      window->resize(w, layout->totalHeightForWidth(w));
+    }
+    at = TipPlace(area, window->size(), at);
   }
   window->move(at);
 }
 
 }  // namespace
+
+QPoint TipPlace(const QRect& area, const QSize& size, QPoint below) {
+  const int x = std::clamp(below.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width() - 8));
+  const int y = std::clamp(below.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - size.height() - kTipFrameAllowance));
+  return {x, y};
+}
 
 TipReply ShowTip(QWidget* parent, AppContext& ctx, int n, const TipContent& content, QWidget* pointAt) {
   TipWindow window(content, ctx.dialogs, parent);

@@ -46,6 +46,12 @@ class TipWindow : public QDialog {
 // answer in the tip flags.
 TipReply ShowTip(QWidget* parent, AppContext& ctx, int n, const TipContent& content, QWidget* pointAt = nullptr);
 
+// Where a tip window of client size `size` goes: just below `below` (a
+// point under the control it explains), moved so that the whole window,
+// its title bar and borders included, stays inside `area`.
+inline constexpr int kTipFrameAllowance = 48;  // title bar and borders
+QPoint TipPlace(const QRect& area, const QSize& size, QPoint below);
+
 // Shows tip `n` from the tip table when its flag says it was not shown yet
 // (tip 18 names the current test). True when it was shown.
 bool MaybeShowTip(QWidget* parent, AppContext& ctx, int n, QWidget* pointAt = nullptr);

@@ -7,12 +7,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "base/text.h"
 #include "shell/graph_tests.h"
+#include "forms/help_topics.h"
 #include "shell/library_flow.h"
+#include "ui/help/help_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
 
@@ -93,6 +96,12 @@ HistoryWindow::HistoryWindow(AppContext& ctx, bool fromGraph, std::function<void
   connect(bar->addAction("Close History Log   "), &QAction::triggered, this, &QWidget::close);
   connect(bar->addAction("Clear (erase) History   "), &QAction::triggered, this, &HistoryWindow::Clear);
   connect(bar->addAction("Print History"), &QAction::triggered, this, &HistoryWindow::Print);
+  // Help, also on F1.
+  const int topic = fromGraph_ ? kGraphHistoryHelpTopic : kHistoryHelpTopic;
+  QAction* helpAction = bar->addAction("Help");
+  helpAction->setObjectName("mnuHelp");
+  helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(helpAction, &QAction::triggered, this, [this, topic] { ShowHelp(ctx_.folder, topic); });
 
   auto* central = new QWidget(this);
   auto* l = new QVBoxLayout(central);
@@ -110,6 +119,15 @@ HistoryWindow::HistoryWindow(AppContext& ctx, bool fromGraph, std::function<void
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { DoubleClickRow(row); });
   resize(1000, 560);
   Fill();
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: DoubleClickRow(grid_->currentRow()); return;
+    default: QMainWindow::keyPressEvent(e);
+  }
 }
 
 void HistoryWindow::Fill() {
@@ -153,7 +171,8 @@ void HistoryWindow::DoubleClickRow(int row) {
   BeforeOpen b = AskBeforeOpen(ctx_);
   if (b == BeforeOpen::Cancel) return;
   if (b == BeforeOpen::SaveFirst) {
-    RunSaveAs(this, ctx_);
+    // The main screen's title follows the new name at once.
+    if (RunSaveAs(this, ctx_) && afterOpen_) afterOpen_();
     Fill();
     return;
   }

@@ -117,6 +117,10 @@ class HistoryWindow : public QMainWindow {
   void Fill();
   QTableWidget* Grid() const { return grid_; }
 
+ protected:
+  // Esc closes the window; Enter opens the test of the current row.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   AppContext& ctx_;
   bool fromGraph_;

@@ -63,7 +63,9 @@ void NewTestWindow::Build() {
   auto* bar = new QMenuBar(this);
   connect(bar->addAction("Start New Test    "), &QAction::triggered, this, &NewTestWindow::Start);
   connect(bar->addAction("Cancel (don't start new test)    "), &QAction::triggered, this, &QDialog::reject);
-  connect(bar->addAction("Help    "), &QAction::triggered, this, [this] { ShowHelp(ctx_.folder, 572); });
+  QAction* help = bar->addAction("Help    ");
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(help, &QAction::triggered, this, [this] { ShowHelp(ctx_.folder, 572); });
   outer->setMenuBar(bar);
 
   encoderWarning_ = new QLabel(QString(kNoEncoderSpecsMessage) +

@@ -21,6 +21,8 @@
 #include "shell/follower_flow.h"
 #include "shell/graph_tests.h"
 #include "shell/library_flow.h"
+#include "forms/help_topics.h"
+#include "ui/help/help_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
 
@@ -132,7 +134,8 @@ OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent, OpenPurpose pur
   delete_ = new QPushButton("&Delete", this);
   advanced_ = new QPushButton("&Advanced", this);
   auto* cancel = new QPushButton("Cancel", this);
-  for (auto* b : {open, delete_, advanced_, cancel}) buttons->addWidget(b);
+  for (auto* b : {open, delete_, advanced_, cancel, MakeHelpButton(this, ctx_.folder, kOpenHelpTopic)})
+    buttons->addWidget(b);
   right->addLayout(buttons);
   top->addLayout(right, 1);
   // Beginners see neither Delete nor the system dialog.
@@ -338,7 +341,7 @@ SaveTestWindow::SaveTestWindow(AppContext& ctx, QWidget* parent) : QDialog(paren
   ok->setDefault(true);
   auto* advanced = new QPushButton("Advanced", this);
   auto* cancel = new QPushButton("Cancel", this);
-  for (auto* b : {ok, advanced, cancel}) row->addWidget(b);
+  for (auto* b : {ok, advanced, cancel, MakeHelpButton(this, ctx_.folder, kSaveHelpTopic)}) row->addWidget(b);
   l->addLayout(row, 3, 0, 1, 2);
   connect(ok, &QPushButton::clicked, this, &SaveTestWindow::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -348,6 +351,9 @@ SaveTestWindow::SaveTestWindow(AppContext& ctx, QWidget* parent) : QDialog(paren
   connect(folders_, qOverload<int>(&QComboBox::activated), this, &SaveTestWindow::ChooseFolder);
   resize(520, 260);
   FillFolders(QString::fromStdString(ctx_.test.testFolder));
+  // A name typed at once goes into the name box, old name selected.
+  name_->selectAll();
+  name_->setFocus(Qt::OtherFocusReason);
 }
 
 void SaveTestWindow::FillFolders(const QString& select) {
@@ -407,7 +413,8 @@ bool RunOpen(QWidget* parent, AppContext& ctx) {
   }
   OpenTestWindow w(ctx, parent);
   if (w.exec() == QDialog::Accepted) return true;
-  if (w.WantsSaveAs()) RunSaveAs(parent, ctx);
+  // Saved under a new name first: the main screen shows that name at once.
+  if (w.WantsSaveAs()) return RunSaveAs(parent, ctx);
   return false;
 }
 
@@ -421,11 +428,15 @@ bool RunAddTestToGraph(QWidget* parent, AppContext& ctx) {
 }
 
 bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
+  auto volumes = RemovableVolumes();
+  if (volumes.empty()) {
+    ctx.dialogs.Message(kNoVolumeMessage);
+    return false;
+  }
   BeforeOpen b = AskBeforeOpen(ctx);
   if (b == BeforeOpen::Cancel) return false;
   if (b == BeforeOpen::SaveFirst) return RunSaveAs(parent, ctx);
-  auto volumes = RemovableVolumes();
-  auto path = SystemOpenDialog(parent, ctx, volumes.empty() ? QString() : QString::fromStdString(volumes.front()));
+  auto path = SystemOpenDialog(parent, ctx, QString::fromStdString(volumes.front()));
   // A test from a volume is not part of the library: it is not recorded.
   if (!path) return false;
   const ReadResult r = ReadTest(ctx, ReadMode::Named, *path, CamFileHandOverHooks(ctx));
@@ -436,7 +447,7 @@ bool RunOpenFromVolume(QWidget* parent, AppContext& ctx) {
 void RunSaveToVolume(QWidget*, AppContext& ctx) {
   auto volumes = RemovableVolumes();
   if (volumes.empty()) {
-    ctx.dialogs.Message("No removable drive is mounted.  Insert the disk or stick and try again.");
+    ctx.dialogs.Message(kNoVolumeMessage);
     return;
   }
   SaveToVolume(ctx, volumes.front());

@@ -91,8 +91,8 @@ void CamCardWindow::changeEvent(QEvent* event) {
     if (rebuilding_) backFromOwnMessage_ = true;
     return;
   }
-  if (backFromOwnMessage_) {
-    backFromOwnMessage_ = false;
+  if (backFromOwnMessage_ || builtForShowing_) {
+    backFromOwnMessage_ = builtForShowing_ = false;
     return;
   }
   Rebuild();
@@ -111,7 +111,11 @@ CamCardWindow* OpenCamCard(QWidget* parent, AppContext& ctx) {
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
   }
+  // Built (with any message about the test's data) before it shows, then
+  // brought to the front: the messages never leave it behind the main
+  // window.
   w->Rebuild();
+  w->builtForShowing_ = !w->isActiveWindow();
   w->show();
   w->raise();
   w->activateWindow();

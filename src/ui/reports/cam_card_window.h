@@ -39,6 +39,10 @@ class CamCardWindow : public QWidget {
   bool wasMinimised_ = false;
   bool rebuilding_ = false;
   bool backFromOwnMessage_ = false;
+  // Built just before it was shown: its first activation builds nothing
+  // again (and tells nothing twice).
+  bool builtForShowing_ = false;
+  friend CamCardWindow* OpenCamCard(QWidget* parent, AppContext& ctx);
 };
 
 // Opens the cam card of the current test (or brings the open one to the

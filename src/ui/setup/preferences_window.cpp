@@ -141,6 +141,7 @@ void PreferencesWindow::Build() {
   connect(button("Cancel", "cmdCancel"), &QPushButton::clicked, this, &QDialog::reject);
   connect(button("Help", "cmdHelp"), &QPushButton::clicked, this,
           [this] { ShowHelp(ctx_.folder, kPreferencesHelpTopic); });
+  AddHelpKey(this, ctx_.folder, kPreferencesHelpTopic);
   connect(button("Restart Showing Help Tips", "cmdRestartTips"), &QPushButton::clicked, this,
           &PreferencesWindow::RestartTips);
   top->addLayout(buttons);

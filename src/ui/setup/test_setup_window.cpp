@@ -56,7 +56,8 @@ void TestSetupWindow::Build() {
   menu->addAction("&Back (ok)", this, &TestSetupWindow::BackOk);
   menu->addAction("&Print", this, [this] { PrintWindowImage(this); });
   menu->addAction("&Windows Printer Setup", this, [this] { RunPrinterSetup(this, ctx_.run.config.pageOrientation); });
-  menu->addAction("&Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kTestSetupInputScreen); });
+  menu->addAction("&Help", this, [this] { ShowHelp(ctx_.folder, kSetupScreensHelpTopic, kTestSetupInputScreen); })
+      ->setShortcut(QKeySequence(Qt::Key_F1));
   menu->addAction("&Refresh", this, &TestSetupWindow::Refresh);
   top->setMenuBar(menu);
 

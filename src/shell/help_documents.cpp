@@ -28,6 +28,20 @@ bool StartRemembered(const HelpDocumentParts& parts, std::string& program, const
   return false;
 }
 
+// Any failure of the desktop to open `subject` is said with the system's
+// reason, and the user may try again (after setting a program up, say).
+template <typename Open>
+void OpenUntilDeclined(const HelpDocumentParts& parts, const std::string& subject, const std::string& what,
+                       const std::string& title, Open open) {
+  for (;;) {
+    std::string reason = open();
+    if (reason.empty()) return;
+    if (parts.dialogs.Question(ProblemRunning(subject, reason) + "  Do you want to try to find " + what + " again?",
+                               title, QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+      return;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ManualCandidates(ManualKind kind, const std::string& viewerPath) {
@@ -62,16 +76,8 @@ void OpenManual(const HelpDocumentParts& parts, ManualKind kind, const std::vect
   if (StartRemembered(parts, parts.paths.viewer, path, ProblemRunning(document, ""),
                       "The desktop's own PDF viewer will be used instead."))
     return;
-  // Any failure to start the viewer is said with the system's reason, and
-  // the user may try again (after setting a viewer up, say).
-  for (;;) {
-    std::string reason = parts.opener.OpenFile(path);
-    if (reason.empty()) return;
-    if (parts.dialogs.Question(ProblemRunning(document, reason) + "  Do you want to try to find Acrobat Reader again?",
-                               "Try Finding Acrobat Reader Again?", QuestionButtons::YesNo,
-                               Answer::No) != Answer::Yes)
-      return;
-  }
+  OpenUntilDeclined(parts, document, "Acrobat Reader", "Try Finding Acrobat Reader Again?",
+                    [&] { return parts.opener.OpenFile(path); });
 }
 
 void OpenWebPage(const HelpDocumentParts& parts, const std::string& address) {
@@ -81,14 +87,8 @@ void OpenWebPage(const HelpDocumentParts& parts, const std::string& address) {
                       "The web browser " + parts.paths.browser + " could not be started: ",
                       "The desktop's own browser will be used instead."))
     return;
-  for (;;) {
-    std::string reason = parts.opener.OpenAddress(address);
-    if (reason.empty()) return;
-    if (parts.dialogs.Question(ProblemRunning(address, reason) + "  Do you want to try to find the web browser again?",
-                               "Try Finding the Web Browser Again?", QuestionButtons::YesNo,
-                               Answer::No) != Answer::Yes)
-      return;
-  }
+  OpenUntilDeclined(parts, address, "the web browser", "Try Finding the Web Browser Again?",
+                    [&] { return parts.opener.OpenAddress(address); });
 }
 
 std::optional<std::string> ReadReadme(const ProgramFolder& folder) {

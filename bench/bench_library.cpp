@@ -23,7 +23,7 @@ const lobrix::TempDir& ShopFolder() {
     std::string content = bytes.value_or("LX-QVX*3.2D\r\n");
     for (int i = 0; i < kTests; ++i) {
       std::string name = "CAM" + std::to_string(10000 + i);
-      lobrix::WriteFileAtomic(dir.Path(name), content);
+      (void)lobrix::WriteFileAtomic(dir.Path(name), content);
     }
     made = true;
   }

@@ -96,7 +96,7 @@ GenerateResult GenerateColumn(CamTest& test, const std::vector<std::string>& ste
 // and the name put first (the same name in other case is dropped) through a
 // temporary file. Empty on success, else what failed (the old file stays).
 std::vector<std::string> OperatorEntries(const ProgramFolder& folder);
-std::string StoreOperator(const ProgramFolder& folder, const std::string& name);
+[[nodiscard]] std::string StoreOperator(const ProgramFolder& folder, const std::string& name);
 
 // The labels of the wheel picture, clockwise from the top every 45 degrees.
 std::vector<std::string> WheelPictureLabels(WheelType type);

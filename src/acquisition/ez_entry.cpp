@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "forms/range_warning.h"
 #include "model/wheel_reading.h"
 
 namespace lobrix {
@@ -89,8 +90,7 @@ LeaveCheckResult CheckEzLift(const std::string& typed, bool metric, const std::s
   double v = ParseLeadingNumber(typed);
   if (v < 0 || v > max) {
     r.accepted = false;
-    r.warning =
-        "Valve Lift = " + typed + ".  Value must be between " + MessageNumber(0) + " and " + MessageNumber(max) + " .";
+    r.warning = RangeWarning("Valve Lift", typed, MessageNumber(0), MessageNumber(max));
     r.text = previous;
     return r;
   }

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "model/spec_ids.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 namespace {
@@ -19,7 +20,6 @@ int TildeIndex(const SpecTable& specs, SpecId id) {
 
 constexpr int kLinearReversed = 1;
 constexpr int kEncoderOnCrank = 1;
-constexpr double kInchPerMm = 0.03937;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ LinkScaling ScalingOf(const SpecTable& specs, BoxType box, bool metric, LiftCali
     // A blank or zero count is shown as 1000 and scales as 1000.
     if (pulses > 0) mmPerCount = 1.0 / pulses;
     if (pulses > 2000) s.width = kWideWidth;
-    s.liftPerCount = metric ? mmPerCount : mmPerCount * kInchPerMm;
+    s.liftPerCount = metric ? mmPerCount : mmPerCount * kMmToInchTester;
   } else {
     s.liftPerCount = metric ? 0.001 : 0.00003937;
   }

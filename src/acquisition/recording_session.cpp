@@ -426,8 +426,9 @@ RunOutcome RecordingSession::FinishRun(double) {
   run_.clear();
   if (run.empty()) return RunOutcome::NotStored;
   SpaceTimesEvenly(run, runEnd_ - runStart_);
-  // The samples as read, for looking into a doubtful run.
-  WriteFileAtomic(ctx_.folder.Path(kSpringDataFile), SpringDataText(run, ctx_.prefs.metric));
+  // The samples as read, for looking into a doubtful run; best-effort: the
+  // run itself does not depend on this copy.
+  (void)WriteFileAtomic(ctx_.folder.Path(kSpringDataFile), SpringDataText(run, ctx_.prefs.metric));
   if (endedBy_ == RunProgress::TooLong) {
     ctx_.dialogs.Message(kNotEnough);
     return RunOutcome::NotStored;
@@ -582,8 +583,8 @@ void RecordingSession::StoreLobe(const GeneratedPoints& points, const Gaps& gaps
   lobe.SetPointCount(static_cast<int>(points.points.size()));
   for (size_t i = 0; i < points.points.size(); ++i) lobe.Point(static_cast<int>(i + 1)) = points.points[i];
   test.SetSpec(kRecordedPoints, MessageNumber(static_cast<double>(lobe.pointCount)));
-  test.SetSpec(kDataType, "14");
-  test.SetSpec(kDegreeStep, "9");
+  SetDataType(test, DataType::Electronics);
+  SetDegreeStep(test, kUserEnteredStep);
   test.SetSpec(kSmoothing, "0");
   double top = 0;
   for (const auto& p : points.points) top = std::max(top, ParseLeadingNumber(p.lift));

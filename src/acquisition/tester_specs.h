@@ -24,7 +24,7 @@ using TesterValues = std::array<std::string, kTesterSpecCount>;
 // values as they were. False when the file could not be read.
 bool ReadMasterSpecs(const ProgramFolder& folder, TesterValues& master);
 // Empty text, or why the file could not be written (the old one stays).
-std::string WriteMasterSpecs(const ProgramFolder& folder, const TesterValues& values);
+[[nodiscard]] std::string WriteMasterSpecs(const ProgramFolder& folder, const TesterValues& values);
 
 // Whom the window edits: the current test, or the master values while a
 // new test is being set up.

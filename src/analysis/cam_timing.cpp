@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
 #include "model/test_facts.h"
 
 namespace lobrix {
 
 LiftAt LiftAtForOutput(const std::string& outputName) {
-  return outputName.find("Cam") != std::string::npos ? LiftAt::Cam : LiftAt::Valve;
+  return TraitsOf(outputName).liftAt;
 }
 
 LiftFactor LiftConversion(const CamTest& test, const std::string& outputName, LobeKind kind) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/lobe_analysis.h"
+#include "analysis/output_traits.h"
 
 namespace lobrix {
 
@@ -14,10 +15,8 @@ struct LiftFactor {
   double offset = 0;
 };
 
-// Where an output shows the lift: at the tappet (cam lift) or at the valve.
-enum class LiftAt { Cam, Valve };
-
-// Cam lift for output names containing "Cam", else valve lift.
+// Where an output shows the lift: at the tappet (cam lift, names with
+// "Cam") or at the valve.
 LiftAt LiftAtForOutput(const std::string& outputName);
 
 // Cam lift as measured; valve lift from the rocker ratio and, for solid

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -16,7 +17,7 @@ bool FollowerAnimation::Load(const CamTest& test, int lobeIndex, LiftUnit unit) 
   // The measured copy is in inches; points of a test without one are in
   // the test's unit already.
   if (lobe.HoldsMeasuredCopy() && unit == LiftUnit::Millimetres)
-    for (double& v : *values) v *= 25.4;
+    for (double& v : *values) v *= kInchToMm;
   const FollowerBlock block = BlockForLobe(test, lobe);
   const FollowerGeometry g = GeometryOf(test, block, unit);
   FollowerSolver solver(g, PointerRadius(g.baseCircleDia, unit));

@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "analysis/cam_timing.h"
+#include "analysis/output_traits.h"
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -98,7 +100,7 @@ void EventStep(LobeResults& r, int c, const CheckingHeights& heights, const Even
     SlotEvents(r, c, heights, w, faults);
     return;
   }
-  const double height = unit == LiftUnit::Millimetres ? 1.0 : 0.05;
+  const double height = StandardCheckingHeight(unit);
   const double current = r.At(c);
   const double previous = r.At(c - 1);
   if (current < height && Absent(r.close050) && !Absent(r.open050)) {
@@ -377,7 +379,9 @@ class LobeAnalyzer {
         return i - 1 >= 5 && points_.Degree(i - 1) - points_.Degree(1) > 99 ? Outcome::Done : Outcome::Failed;
       }
       const std::string kindName = KindName(request_.kind);
-      if (!Quiet() && request_.options.currentOutputName.find(kindName.substr(0, 3)) != std::string::npos)
+      const OutputTraits traits = TraitsOf(request_.options.currentOutputName);
+      const bool named = request_.kind == LobeKind::Intake ? traits.namesIntake : traits.namesExhaust;
+      if (!Quiet() && named)
         dialogs_.Message("One or more Lift Entries are blank for the " + kindName + " Lobe.");
       return Outcome::Failed;
     }
@@ -389,7 +393,7 @@ class LobeAnalyzer {
     // A reading further off its local fit than this is out of line; wider
     // degree steps leave more room.
     outOfLineTolerance_ = 0.001 + 0.0000266 * maxStep + 0.00003459 * maxStep * maxStep;
-    if (request_.options.unit == LiftUnit::Millimetres) outOfLineTolerance_ *= 25.4;
+    if (request_.options.unit == LiftUnit::Millimetres) outOfLineTolerance_ *= kInchToMm;
     r.outOfLine.fill(0);
     listed_ = 0;
     r.maxLift = -1000;
@@ -606,8 +610,7 @@ CheckingHeights BuildCheckingHeights(const CamTest& test, const std::array<doubl
 }
 
 HeightScope ScopeForOutput(const std::string& outputName) {
-  const bool all = outputName.find("Dur") != std::string::npos || outputName.find("Lobe Area") != std::string::npos;
-  return all ? HeightScope::AllHeights : HeightScope::StandardOnly;
+  return TraitsOf(outputName).allCheckingHeights ? HeightScope::AllHeights : HeightScope::StandardOnly;
 }
 
 AnalysisPreferences AnalysisPreferencesOf(const Preferences& prefs) {

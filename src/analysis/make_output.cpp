@@ -7,6 +7,7 @@
 
 #include "analysis/cam_timing.h"
 #include "analysis/derivatives.h"
+#include "analysis/output_traits.h"
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "model/lobe_naming.h"
@@ -43,8 +44,6 @@ double OutputSeries::Point(int column, int row) const {
 
 namespace {
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
-
 // Fault numbers as the fault message gives them.
 enum FaultNumber { kInvalidCall = 5, kOverflow = 6, kOutOfMemory = 7, kSubscript = 9 };
 
@@ -71,17 +70,6 @@ class OutputFaults {
 
 // ---- The output name, read once ---------------------------------------------
 
-enum class OutputTable {
-  None,               // spec generation and lobe summaries build no table
-  PerDegree,          // lift and its derivatives every two wheel degrees
-  RawPoints,          // the recorded points as they are ("Raw")
-  Durations,          // events at every checking height ("Duration")
-  LobeAreas,          // durations and areas at every checking height ("Lobe Area")
-  DurationsAndAreas,  // both in one table with a header row per kind (other "Dur" names)
-  CompareLobes,       // the summaries of all lobes side by side ("Compare")
-  CompareComments,    // their comments ("Compare" with "Comment")
-};
-
 // One block of columns, or an intake block and an exhaust block ("Int & Exh").
 enum class KindBlocks { One, IntakeAndExhaust };
 
@@ -100,25 +88,21 @@ struct OutputRequest {
   QuantityColumns quantities = QuantityColumns::AsChosen;
 };
 
-OutputTable TableFor(OutputMode mode, const std::string& name) {
+OutputTable TableFor(OutputMode mode, const OutputTraits& traits) {
   if (mode == OutputMode::Graph) return OutputTable::PerDegree;
   if (mode != OutputMode::Report) return OutputTable::None;
-  if (Has(name, "Compare")) return Has(name, "Comment") ? OutputTable::CompareComments : OutputTable::CompareLobes;
-  if (Has(name, "Raw")) return OutputTable::RawPoints;
-  if (Has(name, "Duration")) return OutputTable::Durations;
-  if (Has(name, "Lobe Area")) return OutputTable::LobeAreas;
-  if (Has(name, "Dur")) return OutputTable::DurationsAndAreas;
-  return OutputTable::PerDegree;
+  return traits.reportTable;
 }
 
 OutputRequest ParseOutputName(OutputMode mode, const std::string& name, bool camCardMode, bool writingCamFile) {
+  const OutputTraits traits = TraitsOf(name);
   OutputRequest request;
   request.mode = mode;
-  request.table = TableFor(mode, name);
-  request.blocks = Has(name, "Int & Exh") ? KindBlocks::IntakeAndExhaust : KindBlocks::One;
-  request.liftAt = LiftAtForOutput(name);
-  request.namesIntake = Has(name, "Int");
-  request.namesExhaust = Has(name, "Exh");
+  request.table = TableFor(mode, traits);
+  request.blocks = traits.intakeAndExhaust ? KindBlocks::IntakeAndExhaust : KindBlocks::One;
+  request.liftAt = traits.liftAt;
+  request.namesIntake = traits.namesIntake;
+  request.namesExhaust = traits.namesExhaust;
   request.heightSet = camCardMode ? HeightSet::Advertised : HeightSet::Standard;
   request.quantities = camCardMode || writingCamFile ? QuantityColumns::LiftOnly : QuantityColumns::AsChosen;
   return request;
@@ -745,12 +729,13 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
   std::string name = outputName;
   OutputChoices& choices = ctx.state.choices;
   if (mode == OutputMode::Report && choices.comparisonOn) {
-    if (Has(name, "Int &") && Has(name, "Data")) {
+    const OutputTraits traits = TraitsOf(name);
+    if (traits.intakeAndExhaust && traits.perDegreeData) {
       ctx.dialogs.Message(
           "Comparison Reports are NOT allowed for 'Int & Exh' Cam or Valve Lift data combined.  Only 'Intake' Lift "
           "data will be reported.");
       name = "Int " + (name.size() > 10 ? name.substr(10) : std::string());
-    } else if (Has(name, "Comp") || Has(name, "Card")) {
+    } else if (traits.IsComparison() || traits.camCard) {
       ctx.dialogs.Message(
           "Comparison Reports are NOT allowed for 'Compare Lobes', 'Compare Comments' or 'Cam Card' reports.  Only "
           "one Cam's data will be displayed.");
@@ -776,9 +761,16 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
 }
 
 bool NamesAReport(const std::string& outputName) {
-  OutputRequest r = ParseOutputName(OutputMode::Report, outputName, false, false);
-  return r.table == OutputTable::CompareLobes || r.table == OutputTable::CompareComments ||
-         r.table == OutputTable::RawPoints || r.namesIntake || r.namesExhaust;
+  const OutputTraits t = TraitsOf(outputName);
+  return t.IsComparison() || t.reportTable == OutputTable::RawPoints || t.namesIntake || t.namesExhaust;
+}
+
+void PrepareReport(const AnalysisContext& ctx, const std::string& reportName) {
+  if (TraitsOf(reportName).IsComparison()) {
+    ctx.state.currentOutputName = kLobeSummaryOutputName;
+    SummarizeAllLobes(ctx);
+  }
+  ctx.state.currentOutputName = reportName;
 }
 
 std::vector<int> SummarizeAllLobes(const AnalysisContext& ctx) {

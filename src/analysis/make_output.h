@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/lobe_analysis.h"
+#include "analysis/output_traits.h"
 
 namespace lobrix {
 
@@ -82,6 +83,13 @@ OutputSeries MakeOutput(const AnalysisContext& ctx, OutputMode mode, const std::
 // True when a report of this name has a table: the lobe comparisons, the
 // raw points, or a table of the intake or exhaust lobe ("Int", "Exh").
 bool NamesAReport(const std::string& outputName);
+
+// The output name of the lobe summaries.
+inline constexpr const char* kLobeSummaryOutputName = "Int & Exh Lobe Summary";
+
+// Before a report is made: a comparison of lobes first summarises every
+// lobe; then the report is the current output.
+void PrepareReport(const AnalysisContext& ctx, const std::string& reportName);
 
 // Analyses every lobe of the test in lobe-summary mode, as the main screen
 // and recording do. Returns the lobes (by index) whose analysis stopped

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -372,10 +373,10 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
   SpecLobesResult result;
   CamTest& test = ctx.test;
   const bool metric = ctx.prefs.metric;
-  const double u = metric ? 0.03937007874015748 : 1.0;
+  const double u = metric ? kMmToInch : 1.0;
   const DataType type = DataTypeOf(test);
   const int profile = ListIndex(test, kLifterType);
-  const bool hydraulic = profile < 4;
+  const bool hydraulic = !IsSolidLifterIndex(profile);
   // The analysis reads the points of a created lobe one cam degree apart:
   // no other step can make a lobe it reads right.
   if (const std::string problem = SpecLobeStepProblem(step); !problem.empty()) {
@@ -385,7 +386,7 @@ SpecLobesResult CreateLobesFromSpecs(const AnalysisContext& ctx, int step) {
     ctx.dialogs.Message(text, "Create from Cam Specs");
     return result;
   }
-  test.SetSpec(kDegreeStep, "0");  // the first entry of the degree-step list: 2 degrees
+  SetDegreeStep(test, kTwoDegreeStep);
   if (test.lobeCount < 2) test.SetLobeCount(2);
   std::vector<std::string> names = HandLobeNames(test);
   for (int i = 0; i < 2; ++i)

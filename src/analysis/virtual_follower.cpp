@@ -9,6 +9,7 @@
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "model/test_facts.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -27,7 +28,7 @@ constexpr double kNone = -std::numeric_limits<double>::infinity();
 
 int Wrap(int j) { return ((j % kTurn) + kTurn) % kTurn; }
 
-double Inches(LiftUnit unit) { return unit == LiftUnit::Millimetres ? 25.4 : 1.0; }
+double Inches(LiftUnit unit) { return unit == LiftUnit::Millimetres ? kInchToMm : 1.0; }
 
 struct DefaultRow {
   double endPivot;
@@ -426,7 +427,7 @@ void CopyMeasured(LobeData& lobe, LiftUnit unit) {
   lobe.measured = lobe.points;
   if (unit == LiftUnit::Millimetres)
     for (auto& p : lobe.measured)
-      if (!Trim(p.lift).empty()) p.lift = FormatPattern(ParseLeadingNumber(p.lift) / 25.4, "###0.000000");
+      if (!Trim(p.lift).empty()) p.lift = FormatPattern(ParseLeadingNumber(p.lift) / kInchToMm, "###0.000000");
 }
 
 }  // namespace
@@ -539,7 +540,7 @@ void RestoreMeasured(LobeData& lobe, LiftUnit unit) {
     LobePoint& p = lobe.Point(i);
     p.degree = m.degree;
     p.lift = unit == LiftUnit::Millimetres && !Trim(m.lift).empty()
-                 ? FormatPattern(ParseLeadingNumber(m.lift) * 25.4, "0.000#")
+                 ? FormatPattern(ParseLeadingNumber(m.lift) * kInchToMm, "0.000#")
                  : m.lift;
   }
 }

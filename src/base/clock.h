@@ -2,6 +2,8 @@
 // date and time of day for what the program stamps and shows.
 #pragma once
 
+#include <string>
+
 namespace lobrix {
 
 struct DateTime {
@@ -33,5 +35,18 @@ class FakeClock : public Clock {
   double monotonic = 1000.0;
   DateTime now{2026, 12, 12, 14, 2, 0};
 };
+
+// ---- Date and time as the program writes them --------------------------------
+
+// Two digits at least: "07", "12".
+std::string TwoDigits(int n);
+// The hour on a 12-hour clock (1 to 12) and its "am" or "pm".
+int Hour12(int hour);
+const char* AmPm(int hour);
+// Page headers: "12-13-26" and "6:05 pm".
+std::string HeaderDate(int year, int month, int day);
+std::string HeaderTime(int hour, int minute);
+// With the seconds: "6:05:09 pm".
+std::string ClockTimeText(int hour, int minute, int second);
 
 }  // namespace lobrix

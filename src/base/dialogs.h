@@ -36,4 +36,22 @@ class Dialogs {
   virtual std::optional<std::string> PickFolder(const std::string& prompt, const std::string& startFolder) = 0;
 };
 
+// Shows nothing: messages are dropped, questions take their default answer,
+// inputs and picks are cancelled. For work whose failures the caller reports
+// in its own words, or not at all.
+class SilentDialogs : public Dialogs {
+ public:
+  void Message(const std::string&, const std::string&) override {}
+  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer) override {
+    return defaultAnswer;
+  }
+  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
 }  // namespace lobrix

@@ -28,10 +28,10 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 // Replaces `path` with `bytes` atomically. Returns an empty string on
 // success, otherwise a description of the failure (the old file is kept).
-std::string WriteFileAtomic(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Convenience: lines ended with CR LF, written atomically.
-std::string WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+[[nodiscard]] std::string WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/clock.h"
 #include "base/text.h"
 
 namespace lobrix {
@@ -34,7 +35,6 @@ int DigitCount(std::string_view text) {
   return n;
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 }  // namespace
 

@@ -235,7 +235,12 @@ std::vector<std::string> ConfigurationLines(const Configuration& c) {
   }
   for (const auto& line : filter) out.Text(line);
   out.Texts(c.camFileOutput);
-  for (const auto& line : SplitLines(c.graphComment)) out.Text(line);
+  // The comment's lines up to the end marker; a comment that ends in a line
+  // break keeps its last, empty line, so that it reads back the same.
+  std::vector<std::string> comment = SplitLines(c.graphComment);
+  if (!c.graphComment.empty() && (c.graphComment.back() == '\n' || c.graphComment.back() == '\r'))
+    comment.emplace_back();
+  for (const auto& line : comment) out.Text(line);
   out.Text("-9999");
   out.Int(c.cylindersToGraph);
   out.Int(c.cylindersToReport);

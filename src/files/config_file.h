@@ -75,7 +75,7 @@ ConfigReadResult ReadConfiguration(const ProgramFolder& folder, Configuration& c
 
 std::vector<std::string> ConfigurationLines(const Configuration& config);
 // Writes atomically; empty on success, else what failed (the old file stays).
-std::string WriteConfiguration(const ProgramFolder& folder, const Configuration& config);
+[[nodiscard]] std::string WriteConfiguration(const ProgramFolder& folder, const Configuration& config);
 
 // The message shown for the first error while reading the configuration.
 std::string ConfigErrorMessage(int errorNumber);
@@ -86,6 +86,6 @@ struct ViewerPaths {
 };
 // Missing file or lines leave empty paths.
 ViewerPaths ReadViewerPaths(const ProgramFolder& folder);
-std::string WriteViewerPaths(const ProgramFolder& folder, const ViewerPaths& paths);
+[[nodiscard]] std::string WriteViewerPaths(const ProgramFolder& folder, const ViewerPaths& paths);
 
 }  // namespace lobrix

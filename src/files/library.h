@@ -116,7 +116,7 @@ bool DeleteLibraryTest(const std::string& folderPath, const std::string& fileNam
 
 // Creates the sub-folder when it does not exist; empty on success, else the
 // system's error text.
-std::string MakeLibraryFolder(const ProgramFolder& folder, const std::string& subFolder);
+[[nodiscard]] std::string MakeLibraryFolder(const ProgramFolder& folder, const std::string& subFolder);
 
 // ---- Removable volumes -------------------------------------------------------
 

@@ -130,7 +130,7 @@ int FillCriticalDefaults(CamTest& test, bool metric) {
   fill(kValveLash.Exhaust(), metric ? "0.5" : "0.02");
   const int wheel = ListIndex(test, kWheelType);
   if (wheel < 0 || wheel > 2 || test.IsBlankSpec(kWheelType)) {
-    test.SetSpec(kWheelType, "0");
+    SetWheelType(test, WheelType::Degrees360);
     ++filled;
   }
   return filled;
@@ -168,17 +168,17 @@ NewTestBuild BuildNewTest(const CamTest& current, const NewTestRequest& req, con
 
   // Where the readings come from.
   if (req.electronics) {
-    t.SetSpec(kDataType, "14");
+    SetDataType(t, DataType::Electronics);
   } else {
     const int type = ListIndex(t, kDataType);
     if (type < 0 || t.IsBlankSpec(kDataType)) {
       b.assumedByHand = true;
-      t.SetSpec(kDataType, "0");
+      SetDataType(t, DataType::Hand);
     } else if (type != 0) {
       // Made from cam specs, read from a cam file or recorded with the
       // electronics, the pattern's readings came some other way: the new
       // test is measured by hand, so the degree wheel can be generated.
-      t.SetSpec(kDataType, "0");
+      SetDataType(t, DataType::Hand);
     }
   }
 

@@ -2,6 +2,7 @@
 #include "model/test_facts.h"
 
 #include "base/text.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -48,7 +49,7 @@ LobeQuick OneLobe(const LobeData& lobe, double factor, double height) {
 
 QuickSummary ComputeQuickSummary(const CamTest& test, bool metric) {
   const double factor = HoldsCamDegrees(test) ? 2 : 1;
-  const double height = metric ? 1.0 : 0.05;
+  const double height = StandardCheckingHeight(LiftUnitOf(metric));
   LobeQuick first, second;
   for (int i = 0; i < test.lobeCount && i < kMaxLobes; ++i) {
     LobeQuick q = OneLobe(test.Lobe(i), factor, height);

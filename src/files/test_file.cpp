@@ -28,6 +28,8 @@ constexpr const char* kBlockEnd = "-9999";
 constexpr int kLegacyPoints = 125;
 // Magic, the two counts and the quick specs; a legacy header is shorter.
 constexpr int kQuickSpecLines = 3 + kQuickSpecCount;
+// Far above any test file: 50 lobes of 421 points and every spec take under 2 MB.
+constexpr size_t kTestFileSizeLimit = 16 * 1024 * 1024;
 
 struct Magic {
   const char* text;
@@ -534,6 +536,10 @@ std::string EndedEarlyMessage(const std::string& path, const std::string& missin
 
 }  // namespace
 
+const char* VersionProgramName(TestFileVersion version) {
+  return version == TestFileVersion::Legacy ? "Lobrix v1.11" : "Lobrix v3.2";  // file formats, not this build
+}
+
 const char* VersionText(TestFileVersion version) {
   for (const auto& m : kMagics)
     if (m.version == version) return m.text;
@@ -617,7 +623,19 @@ ReadResult ReadTest(CamTest& test, ReadMode mode, const std::string& path, const
   res.path = mode == ReadMode::CurrentTest ? folder.Path(kCurrentTestFile) : path;
   const bool quiet = IsQuietMode(mode);
   // The quick specs come from the first lines; nothing after them is read.
-  auto bytes = mode == ReadMode::QuickSpecs ? ReadFileHead(res.path, kQuickSpecLines) : ReadFileBytes(res.path);
+  // A file (or a device) larger than any test file is not read on.
+  bool tooLarge = false;
+  auto bytes = mode == ReadMode::QuickSpecs ? ReadFileHead(res.path, kQuickSpecLines)
+                                            : ReadFileBytes(res.path, kTestFileSizeLimit, tooLarge);
+  if (tooLarge) {
+    res.status = ReadStatus::Damaged;
+    if (quiet) return res;
+    res.message = "This test file is damaged and can not be used by the program:\r\r    " + res.path +
+                  "\r\rIt is larger than" + MessageNumber(static_cast<double>(kTestFileSizeLimit / (1024 * 1024))) +
+                  " MB.  No test file is that large: it was not read.";
+    dialogs.Message(res.message);
+    return res;
+  }
   ParsedTest parsed = bytes ? ParseTestFile(*bytes, mode) : ParsedTest{};
   res.version = parsed.version;
   res.largestLift = parsed.largestLift;

@@ -37,6 +37,9 @@ enum class TestFileVersion {
 
 // The magic of a version ("legacy" for the headerless format, "" for None).
 const char* VersionText(TestFileVersion version);
+// The program a file of this version comes from, as the Open window names it:
+// "Lobrix v1.11" for the headerless format, "Lobrix v3.2" for the others.
+const char* VersionProgramName(TestFileVersion version);
 
 enum class ReadMode {
   CurrentTest,    // the current-test file; the whole test and its file identity

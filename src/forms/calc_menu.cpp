@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "forms/range_warning.h"
 
 namespace lobrix {
 
@@ -113,8 +114,7 @@ std::string LimitText(double limit, bool upper) {
 }
 
 std::string CalcRangeWarning(const std::string& caption, const std::string& text, double lower, double upper) {
-  return caption + " = " + text + ".  Value must be between " + LimitText(lower, false) + " and " +
-         LimitText(upper, true) + " .";
+  return RangeWarning(caption, text, LimitText(lower, false), LimitText(upper, true));
 }
 
 // ---- Session ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "forms/range_warning.h"
 
 namespace lobrix {
 
@@ -67,7 +68,8 @@ std::vector<std::string> FillRecentList(const ProgramFolder& folder, const std::
   std::string path = RecentPath(folder, listName);
   auto bytes = ReadFileBytes(path);
   if (!bytes) {
-    WriteLinesAtomic(path, {" "});
+    // Best-effort: an empty list is created for the next entry to go into.
+    (void)WriteLinesAtomic(path, {" "});
     return out;
   }
   for (const auto& line : SplitLines(*bytes)) {
@@ -135,8 +137,7 @@ LeaveCheckResult CheckTypedItem(const std::string& name, const std::string& type
   if (f > max || f < min) {
     double shownMax = whole ? std::floor(static_cast<double>(max)) : static_cast<double>(max);
     r.accepted = false;
-    r.warning = name + " = " + typed + ".  Value must be between " + MessageNumber(min, 7) + " and " +
-                MessageNumber(shownMax, 7) + " .";
+    r.warning = RangeWarning(name, typed, MessageNumber(min, 7), MessageNumber(shownMax, 7));
     r.text = previous;
   }
   return r;

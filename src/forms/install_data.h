@@ -54,7 +54,7 @@ std::vector<std::string> FillRecentList(const ProgramFolder& folder, const std::
                                         const std::string& currentValue);
 // Puts `value` (when not blank) first and rewrites the file atomically.
 // Returns an empty string on success, else what failed (the old file stays).
-std::string StoreRecentEntry(const ProgramFolder& folder, const std::string& listName, const std::string& value);
+[[nodiscard]] std::string StoreRecentEntry(const ProgramFolder& folder, const std::string& listName, const std::string& value);
 
 struct HelpText {
   std::string title;

@@ -3,11 +3,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/version.h"
+
 namespace lobrix {
 
 namespace {
 
-constexpr const char* kDefaultCaption = "Lobrix v3.2 Tip";
+std::string DefaultCaption() { return ProductName() + " Tip"; }
 
 std::string Paragraphs(std::initializer_list<std::string> parts) {
   std::string text;
@@ -22,7 +24,7 @@ TipContent InputHelpTip(TipScreen screen) {
   std::string first = "    Click on the input box";
   std::string second = "    Click on the spec name";
   if (screen == TipScreen::DegreeWheel) std::swap(first, second);
-  return {kDefaultCaption,
+  return {DefaultCaption(),
           Paragraphs({"Any time you need help on an input:", first + ", or", second,
                       "And a brief definition is given here with a page # in the manual for more details."})};
 }
@@ -47,24 +49,24 @@ TipContent TipFor(int n, const std::string& testName, TipScreen screen) {
                           "on Help, then Display Version 3.2's New Features or Display Readme.doc File to read about "
                           "recent changes.)"})};
     case kTipEzEntry:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "This screen can save you tremendous amounts of time when entering cam lift data.  After you have "
               "entered the first 2 lifts, you only need to use the arrow keys and the insert key to enter the "
               "remaining lift points.  Once you clear this message, click on Help for more explanation."};
     case kTipGraphArrows:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "Tip:  The 'Arrow' buttons (like the one you just clicked on) let you Shift or Zoom the graph left, "
               "right, up or down.  If you want to Zoom or Shift at a faster rate, hold down the shift key while "
               "clicking on these buttons."};
     case kTipGraphCursorZoom:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               Paragraphs({"Click on a data point on a graph line to display the value of the graph line (show "
                           "Cursor).",
                           "Click (not near a graph line) and drag the mouse to draw a box around part of the graph "
                           "to zoom in on that part.  Then click the 'Full View' button to display the graph full "
                           "size."})};
     case kTipNewTestPattern:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               Paragraphs({"Any Specs which you Pick to Keep for this New Test will be based on the current test: ",
                           "      " + testName,
                           "If a different test would more closely match this new test (reducing the number of "
@@ -72,17 +74,17 @@ TipContent TipFor(int n, const std::string& testName, TipScreen screen) {
                           "'File' and 'Open' at the Main Screen to select a better test on which to base this New "
                           "Test."})};
     case kTipGraphComments:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "Changes made to Test Comments are temporary and are not saved to the Test File.  Choosing different "
               "tests to graph or Backing out of the Graph Screen will erase them.  Therefore, you should print the "
               "graph soon after making changes."};
     case kTipPrintedComments:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "Click on 'Format' at the top, left of the Graph Screen, then select 'Edit Printed Comments and Data "
               "Output' to add or remove comments to the printed graphs, even add tables listing the actual data "
               "values which were graphed."};
     case kTipNewTestNoTest:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               Paragraphs({"There currently is no test data displayed.",
                           std::string("When") +
                               " starting a New Cam Measurement Test, it is usually best to first Open a previous Cam "
@@ -94,26 +96,26 @@ TipContent TipFor(int n, const std::string& testName, TipScreen screen) {
                           "To abort starting this new test, click on 'Cancel (don't start new test)' at the top of "
                           "this screen when this message has been cleared."})};
     case kTipPointColumn:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               Paragraphs({"Did you know: You can click on the Point # in the left 'Point' column of the Test Data "
                           "table to be presented with options to insert, delete or erase that particular row of "
                           "data.",
                           "Click on the column name at the top of a column for Copy Down and Erase options for that "
                           "column."})};
     case kTipMultipleTests:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "Graphing Multiple Tests will graph all tests marked 'Yes' to 'Graph?' in the History Log.  Clicking "
               "on 'History Log' will allow you more control over which tests are graphed."};
     case kTipSingleTest:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "Graphing a Single Test will graph only the Current Test, the test shown in square brackets [ ] at the "
               "top of the screen, also the test currently shown on the Main Screen."};
     case kTipAdvanceRetard:
-      return {kDefaultCaption,
+      return {DefaultCaption(),
               "These 6 'Advance/Retard' buttons let you advance or retard individual lobes or the entire cam which "
               "is highlighted in Pink in the Legend to the right.  Click on a different Legend to change the cam "
               "being worked with (being highlighted in pink).  Other Options are available under 'View'."};
-    default: return {kDefaultCaption, {}};
+    default: return {DefaultCaption(), {}};
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "analysis/make_output.h"
+#include "analysis/output_traits.h"
 #include "base/text.h"
+#include "base/version.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
 #include "setup/cylinder_offsets.h"
@@ -21,7 +23,6 @@ constexpr const char* kNoDataSet =
     "Because there was a problem with one or more of the tests you requested, no test data could be graphed.  Data "
     "currently on the graph screen is meaningless.";
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -34,21 +35,8 @@ bool HoldsData(const CamTest& test) {
   return false;
 }
 
-LobeArrangement ArrangementForGraph(const CamTest& test) {
-  // A hand test holds one intake and one exhaust lobe, whatever its layout.
-  if (IsHandTest(test) || test.lobeCount <= 2) return {1, 1, 1};
-  return ArrangementOf(test);
-}
-
 std::vector<int> CylinderList(const CamTest& test, const GraphChoice& choice) {
-  std::vector<int> list;
-  if (choice.cylinders == CylinderChoice::All) {
-    for (int c = 1; c <= ArrangementForGraph(test).cylinders; ++c) list.push_back(c);
-  } else if (choice.cylinders == CylinderChoice::Listed) {
-    for (int c : SplitCylinderList(choice.cylinderList))
-      if (c > 0) list.push_back(c);
-  }
-  if (list.empty()) list.push_back(1);
+  std::vector<int> list = ChosenCylinders(test, choice.cylinders, choice.cylinderList);
   if (list.size() > static_cast<size_t>(kMaxGraphCylinders)) list.resize(kMaxGraphCylinders);
   return list;
 }
@@ -77,7 +65,7 @@ char LetterOf(int lobeLetter) { return static_cast<char>('A' + lobeLetter - 1); 
 std::vector<GroupPlan> PlanGroups(const CamTest& test, const GraphChoice& choice, const std::string& title,
                                   int cylinderOffset) {
   std::vector<GroupPlan> plans;
-  const LobeArrangement a = ArrangementForGraph(test);
+  const LobeArrangement a = ArrangementForOutput(test);
   const std::string& type = choice.graphType;
   for (int cyl : CylinderList(test, choice)) {
     const std::string number = std::to_string(cyl + cylinderOffset);
@@ -94,10 +82,11 @@ std::vector<GroupPlan> PlanGroups(const CamTest& test, const GraphChoice& choice
       continue;
     }
     std::vector<LobeKind> kinds;
-    const bool exhaustFirst = ToUpperAscii(type).rfind("EXH", 0) == 0;
-    const bool wantExhaust = Has(type, "Exh") && a.exhaustPerCylinder > 0;
+    const OutputTraits traits = TraitsOf(type);
+    const bool exhaustFirst = traits.exhaustFirst;
+    const bool wantExhaust = traits.namesExhaust && a.exhaustPerCylinder > 0;
     if (exhaustFirst && wantExhaust) kinds.push_back(LobeKind::Exhaust);
-    if (a.intakePerCylinder > 0 && !(exhaustFirst && !Has(type, "Int"))) kinds.push_back(LobeKind::Intake);
+    if (a.intakePerCylinder > 0 && !(exhaustFirst && !traits.namesIntake)) kinds.push_back(LobeKind::Intake);
     if (!exhaustFirst && wantExhaust) kinds.push_back(LobeKind::Exhaust);
     for (LobeKind kind : kinds) {
       for (int i = 0; i < test.lobeCount; ++i) {
@@ -177,7 +166,7 @@ GraphBuildResult BuildGraph(const CamTest& current, const std::vector<GraphHisto
   Graph& g = r.graph;
   GraphChoice choice = request.choice;
   const int items = ChosenItems(choice.include);
-  g.title = " Lobrix v3.2,   " + choice.graphType;
+  g.title = " " + ProductName() + ",   " + choice.graphType;
 
   // The slots: the current test, then the marked rows, eight tests at most.
   std::vector<int> slots{0};
@@ -221,8 +210,8 @@ GraphBuildResult BuildGraph(const CamTest& current, const std::vector<GraphHisto
   }
 
   const bool bothKinds =
-      Has(choice.graphType, "Int & Exh") && std::any_of(tests.begin(), tests.end(), [](const Loaded& l) {
-        LobeArrangement a = ArrangementForGraph(l.test);
+      TraitsOf(choice.graphType).intakeAndExhaust && std::any_of(tests.begin(), tests.end(), [](const Loaded& l) {
+        LobeArrangement a = ArrangementForOutput(l.test);
         return a.intakePerCylinder > 0 && a.exhaustPerCylinder > 0;
       });
   g.setsPerGroup = bothKinds ? 2 * items : items;

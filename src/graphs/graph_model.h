@@ -16,6 +16,7 @@
 #include "graphs/scales.h"
 #include "graphs/summary_block.h"
 #include "model/cam_test.h"
+#include "setup/cylinder_offsets.h"
 
 namespace lobrix {
 
@@ -23,7 +24,6 @@ inline constexpr int kGraphPoints = 360;
 inline constexpr int kMaxGraphTests = 8;
 inline constexpr int kMaxGraphCylinders = 40;
 
-enum class CylinderChoice { First = 0, All = 1, Listed = 2 };
 
 // What the graph-type screen chose.
 struct GraphChoice {

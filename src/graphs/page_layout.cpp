@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "base/version.h"
 
 namespace lobrix {
 
@@ -48,22 +49,9 @@ GraphPage LayOutGraphPage(double width, double height, const PagePreferences& pr
 
 std::array<std::array<std::string, 3>, 3> PageHeaderTexts(const PageHeaderInputs& in) {
   const std::string term = in.folderTerm.empty() ? "Customer" : in.folderTerm;
-  return {{{"Lobrix v3.2", in.titleLine1, "Test File: " + ToUpperAscii(in.testFileName)},
+  return {{{ProductName(), in.titleLine1, "Test File: " + ToUpperAscii(in.testFileName)},
            {"", in.titleLine2, term + ": " + ToUpperAscii(in.folderName)},
            {"Page: " + std::to_string(in.page), "Date: " + in.date, "Time: " + in.time}}};
-}
-
-std::string HeaderDate(int year, int month, int day) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", month % 100, day % 100, year % 100);
-  return buf;
-}
-
-std::string HeaderTime(int hour, int minute) {
-  const int h12 = hour % 12 == 0 ? 12 : hour % 12;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d:%02d %s", h12, minute % 60, hour < 12 ? "am" : "pm");
-  return buf;
 }
 
 std::array<double, 12> SummaryColumnLefts(double pageWidth) {

@@ -3,6 +3,7 @@
 // cam card and reports place their summary blocks with the same columns.
 #pragma once
 
+#include "base/clock.h"
 #include "base/page_orientation.h"
 
 #include <array>
@@ -58,9 +59,8 @@ struct PageHeaderInputs {
 };
 std::array<std::array<std::string, 3>, 3> PageHeaderTexts(const PageHeaderInputs& in);
 
-// Date and time as the page header writes them.
-std::string HeaderDate(int year, int month, int day);
-std::string HeaderTime(int hour, int minute);
+// Date and time as the page header writes them: HeaderDate and HeaderTime
+// of base/clock.h.
 
 // Left edges of summary cells 1 to 12 (index 0 is cell 1).
 std::array<double, 12> SummaryColumnLefts(double pageWidth);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "forms/range_warning.h"
 
 namespace lobrix {
 
@@ -262,8 +263,7 @@ std::string ScaleBoxWarning(ScaleBoxId id, const std::string& text) {
   const ScaleBox& box = ScaleBoxOf(id);
   const double v = ParseLeadingNumber(text);
   if (v >= box.lower && v <= box.upper) return {};
-  return std::string(box.caption) + " = " + text + ".  Value must be between " + MessageNumber(box.lower) + " and " +
-         MessageNumber(box.upper) + " .";
+  return RangeWarning(box.caption, text, MessageNumber(box.lower), MessageNumber(box.upper));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/clock.h"
 #include "base/text.h"
 #include "base/text_file.h"
 
@@ -10,11 +11,6 @@ namespace lobrix {
 namespace {
 
 constexpr int kTimingNumbersSkipped = 14;
-
-std::string TwoDigits(int v) {
-  std::string s = std::to_string(v);
-  return s.size() < 2 ? "0" + s : s;
-}
 
 }  // namespace
 

@@ -154,19 +154,21 @@ std::optional<CamFileSource> CamFileSourceOf(const std::string& path, Dialogs& d
   return s;
 }
 
-std::optional<int> CamDataTypeFor(const CamFileSource& source, int kindRow) {
+std::optional<DataType> CamDataTypeFor(const CamFileSource& source, int kindRow) {
   const bool intake = kindRow == 0;
-  auto pick = [intake](DataType i, DataType e) { return static_cast<int>(intake ? i : e); };
-  const std::string& t = source.typeText;
-  auto has = [&t](const char* word) { return t.find(word) != std::string::npos; };
-  if (has("Cam Dr")) return static_cast<int>(DataType::CamDr);
-  if (has("Cam Pro")) return static_cast<int>(DataType::CamProPlus);
-  if (has("Comp Cam")) return pick(DataType::CompCamsIntake, DataType::CompCamsExhaust);
-  if (has("Doctor Dr")) return pick(DataType::DoctorDrIntake, DataType::DoctorDrExhaust);
-  if (has("S-96") || has("I-?")) return pick(DataType::S96Intake, DataType::S96Exhaust);
-  if (has("Andrews")) return pick(DataType::AndrewsIntake, DataType::AndrewsExhaust);
-  if (has("Lift List"))
-    return source.TwoLobes() ? static_cast<int>(DataType::CamDr) : pick(DataType::S96Intake, DataType::S96Exhaust);
+  auto pick = [intake](DataType i, DataType e) { return intake ? i : e; };
+  switch (source.type) {
+    case CamFileType::CamDr: return DataType::CamDr;
+    case CamFileType::CamProPlus: return DataType::CamProPlus;
+    case CamFileType::CompCams: return pick(DataType::CompCamsIntake, DataType::CompCamsExhaust);
+    case CamFileType::DoctorDr: return pick(DataType::DoctorDrIntake, DataType::DoctorDrExhaust);
+    case CamFileType::S96:
+    case CamFileType::Lifts360: return pick(DataType::S96Intake, DataType::S96Exhaust);
+    case CamFileType::Andrews: return pick(DataType::AndrewsIntake, DataType::AndrewsExhaust);
+    case CamFileType::LiftList:
+      return source.TwoLobes() ? DataType::CamDr : pick(DataType::S96Intake, DataType::S96Exhaust);
+    case CamFileType::None: break;
+  }
   return std::nullopt;
 }
 

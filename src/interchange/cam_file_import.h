@@ -10,6 +10,7 @@
 
 #include "base/dialogs.h"
 #include "interchange/cam_file_detect.h"
+#include "model/test_facts.h"
 
 namespace lobrix {
 
@@ -32,7 +33,7 @@ std::optional<CamFileSource> CamFileSourceOf(const std::string& path, Dialogs& d
 // a type text of none of the known kinds. I-? lists, which have no code of
 // their own, take the S-96 codes: the same one-number-a-line layout on the
 // same route through the analysis; two-lobe lift lists take the Cam Dr code.
-std::optional<int> CamDataTypeFor(const CamFileSource& source, int kindRow);
+std::optional<DataType> CamDataTypeFor(const CamFileSource& source, int kindRow);
 
 struct CamFileReadRequest {
   int kindChoice = 0;  // one-lobe files: 0 intake, otherwise exhaust

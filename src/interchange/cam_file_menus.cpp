@@ -186,7 +186,7 @@ std::array<bool, 9> CamFileEnabledRows(const CamFileSource& source, const CamFil
     for (size_t i = 6; i <= 8; ++i) on[i] = !intake;
   }
   // Hydraulic lifters have no lash.
-  if (rows.lifterType <= 3) on[4] = on[7] = false;
+  if (!IsSolidLifterIndex(rows.lifterType)) on[4] = on[7] = false;
   return on;
 }
 
@@ -202,15 +202,15 @@ std::optional<CamTest> BuildImportedTest(const CamFileImportContext& ctx, const 
   fresh.ClearLobes();
   fresh.SetLobeCount(2);
   fresh.SetSpec(kMeasuredCopy, "0");
-  std::optional<int> dataType = CamDataTypeFor(source, rows.kind);
+  std::optional<DataType> dataType = CamDataTypeFor(source, rows.kind);
   if (dataType)
-    fresh.SetSpec(kDataType, std::to_string(*dataType));
+    SetDataType(fresh, *dataType);
   else
     ctx.dialogs.Message("unknown cam file type");
   if (source.type == CamFileType::CamDr || source.type == CamFileType::CamProPlus)
     fresh.SetSpec(kKeepFileLobeSeparation, std::to_string(rows.kind));
-  fresh.SetSpec(kDegreeStep, "0");
-  fresh.SetSpec(kLifterType, std::to_string(rows.lifterType));
+  SetDegreeStep(fresh, kTwoDegreeStep);
+  SetLifterType(fresh, rows.lifterType);
   fresh.SetSpec(kHandCylinder, std::to_string(rows.row3));
 
   auto setKind = [&](LobeKind kind) {

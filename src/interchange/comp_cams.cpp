@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "base/version.h"
 
 namespace lobrix {
 
@@ -52,7 +53,7 @@ std::string FormatCompCamsFile(const CamFileContent& content, LobeKind kind) {
   const bool intake = kind == LobeKind::Intake;
   std::vector<std::string> lines;
   lines.push_back(intake ? "Intake Lobe" : "Exhaust Lobe");
-  lines.push_back("Tervane Lobrix v3.2 - camshaft lobe measurement");
+  lines.push_back("Tervane " + ProductName() + " - camshaft lobe measurement");
   lines.push_back("Test Time: " + content.testTime);
   lines.push_back("Test Date: " + content.testDate);
   lines.push_back(std::string("Rated at : ") + (content.metric ? "1 mm" : ".05''"));

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -142,7 +143,7 @@ std::optional<LiftList> ParseLiftList(std::string_view bytes, LiftUnit wanted) {
   for (const auto& r : rows)
     for (double v : r.lifts)
       if (list.damagedLine == 0 && !PlausibleLift(v, list.unit)) list.damagedLine = r.line;
-  const double factor = list.unit == wanted ? 1.0 : (wanted == LiftUnit::Millimetres ? 25.4 : 1 / 25.4);
+  const double factor = list.unit == wanted ? 1.0 : (wanted == LiftUnit::Millimetres ? kInchToMm : 1 / kInchToMm);
 
   std::vector<double> x;
   for (const auto& r : rows) x.push_back(list.crankDegrees ? r.degree / 2 : r.degree);

@@ -14,6 +14,8 @@ DataType DataTypeOf(const CamTest& test) {
   return static_cast<DataType>(index);
 }
 
+void SetDataType(CamTest& test, DataType type) { test.SetSpec(kDataType, std::to_string(static_cast<int>(type))); }
+
 bool IsHandTest(const CamTest& test) { return DataTypeOf(test) == DataType::Hand; }
 bool IsElectronicsTest(const CamTest& test) { return DataTypeOf(test) == DataType::Electronics; }
 
@@ -36,6 +38,8 @@ double DegreeStepOf(const CamTest& test) {
   return kSteps[index];
 }
 
+void SetDegreeStep(CamTest& test, int listIndex) { test.SetSpec(kDegreeStep, std::to_string(listIndex)); }
+
 bool IsUserEntered(const CamTest& test) { return ListIndex(test, kDegreeStep) == kUserEnteredStep; }
 
 WheelType WheelTypeOf(const CamTest& test) {
@@ -45,7 +49,11 @@ WheelType WheelTypeOf(const CamTest& test) {
   return WheelType::Degrees360;
 }
 
-bool IsSolidLifter(const CamTest& test) { return ListIndex(test, kLifterType) >= 4; }
+void SetWheelType(CamTest& test, WheelType type) { test.SetSpec(kWheelType, std::to_string(static_cast<int>(type))); }
+
+bool IsSolidLifter(const CamTest& test) { return IsSolidLifterIndex(ListIndex(test, kLifterType)); }
+
+void SetLifterType(CamTest& test, int listIndex) { test.SetSpec(kLifterType, std::to_string(listIndex)); }
 
 bool HasMeasuredCopy(const CamTest& test) { return test.Spec(kMeasuredCopy) == kMeasuredCopyMarker; }
 

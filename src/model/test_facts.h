@@ -35,6 +35,7 @@ enum class DataType {
   Electronics = 14,
 };
 DataType DataTypeOf(const CamTest& test);
+void SetDataType(CamTest& test, DataType type);
 bool IsHandTest(const CamTest& test);
 bool IsElectronicsTest(const CamTest& test);
 // Lobes created from cam specs (.050, .040 or seat events).
@@ -46,7 +47,9 @@ bool IsFromCamFile(const CamTest& test);
 // point per cam degree), half the degree-wheel degrees of the others.
 bool HoldsCamDegrees(const CamTest& test);
 
+inline constexpr int kTwoDegreeStep = 0;    // degree-step list index of 2 degrees
 inline constexpr int kUserEnteredStep = 9;  // degree-step list index
+void SetDegreeStep(CamTest& test, int listIndex);
 // Degrees per row of a fixed step; 0 for "User Entered" or a value off the
 // list.
 double DegreeStepOf(const CamTest& test);
@@ -60,9 +63,13 @@ enum class WheelType {
 };
 // A value off the list reads as the 0-to-360 wheel.
 WheelType WheelTypeOf(const CamTest& test);
+void SetWheelType(CamTest& test, WheelType type);
 
 // Spec (3, 2): list index 4 and up are solid lifters (with lash).
+inline constexpr int kFirstSolidLifter = 4;
 bool IsSolidLifter(const CamTest& test);
+inline bool IsSolidLifterIndex(int listIndex) { return listIndex >= kFirstSolidLifter; }
+void SetLifterType(CamTest& test, int listIndex);
 
 // Spec (7, 3) holds "-555": each lobe also keeps its readings as measured.
 bool HasMeasuredCopy(const CamTest& test);

@@ -9,9 +9,15 @@ namespace lobrix {
 
 inline constexpr double kInchToMm = 25.4;
 inline constexpr double kMmToInch = 0.03937007874015748;
+// The rounded factor the tester's lift calibration has always used; kept so
+// that recordings read the same lifts as before.
+inline constexpr double kMmToInchTester = 0.03937;
 
 enum class LiftUnit { Inches, Millimetres };
 inline LiftUnit LiftUnitOf(bool metric) { return metric ? LiftUnit::Millimetres : LiftUnit::Inches; }
+
+// The standard checking height events are rated at: .050 in, or 1 mm.
+inline double StandardCheckingHeight(LiftUnit unit) { return unit == LiftUnit::Millimetres ? 1.0 : 0.05; }
 
 // No cam lifts more than this above (or reads more than this below) its
 // base circle. A reading beyond it, or one that is not a number at all,

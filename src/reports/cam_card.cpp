@@ -322,7 +322,7 @@ CamCard LayOutCamCard(const CamCardValues& values, double width, double height) 
   CamCard card;
   card.width = width;
   card.height = height;
-  card.caption = kCardCaption;
+  card.caption = CardCaption();
   const Scale sc{width / kCardWidth, height / kCardHeight};
   if (!values.logoPath.empty()) {
     card.logoPath = values.logoPath;

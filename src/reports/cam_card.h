@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/make_output.h"
+#include "base/version.h"
 #include "graphs/summary_block.h"
 
 namespace lobrix {
@@ -85,7 +86,7 @@ struct CamCard {
   const CardText* Label(int label) const;
 };
 
-inline constexpr const char* kCardCaption = "Lobrix v3.2 - Cam Card";
+inline std::string CardCaption() { return ProductName() + " - Cam Card"; }
 
 // How the advertised events of the test were rated: at .006 inch (.15 mm)
 // of valve lift, or at the valve lash.

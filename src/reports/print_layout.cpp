@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
 
 namespace lobrix {
@@ -35,7 +36,7 @@ std::vector<double> ColumnLeftShares(int columns, double margin, const std::stri
                                      const std::vector<bool>& narrow) {
   std::vector<double> lefts;
   const double s = ColumnStepShare(columns);
-  const bool pairTable = type.find("Int & Exh") != std::string::npos && type.find("Compare") == std::string::npos;
+  const bool pairTable = TraitsOf(type).IsPairTable();
   const int firstExhaust = static_cast<int>(RoundHalfEven(columns / 2.0));
   for (int c = 0; c < columns; ++c) {
     double x = margin + c * s;

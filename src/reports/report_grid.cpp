@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
@@ -17,25 +18,10 @@ bool Has(const std::string& text, const char* word) { return text.find(word) != 
 
 bool IsBlank(const std::string& s) { return Trim(s).empty(); }
 
-// The layout as reports read it: a hand test holds one intake and one
-// exhaust lobe, whatever its layout says.
-LobeArrangement ArrangementForReport(const CamTest& test) {
-  if (IsHandTest(test) || test.lobeCount <= 2) return {1, 1, 1};
-  return ArrangementOf(test);
-}
-
 bool IsPaired(const LobeArrangement& a) { return a.intakePerCylinder <= 1 && a.exhaustPerCylinder <= 1; }
 
 std::vector<int> CylindersOf(const CamTest& test, const ReportRequest& request) {
-  std::vector<int> list;
-  if (request.cylinders == ReportCylinders::All) {
-    for (int c = 1; c <= ArrangementForReport(test).cylinders; ++c) list.push_back(c);
-  } else if (request.cylinders == ReportCylinders::Listed) {
-    for (int c : SplitCylinderList(request.cylinderList))
-      if (c > 0) list.push_back(c);
-  }
-  if (list.empty()) list.push_back(1);
-  return list;
+  return ChosenCylinders(test, request.cylinders, request.cylinderList);
 }
 
 }  // namespace
@@ -68,14 +54,8 @@ void ReportGrid::Widen(int n) {
 
 // ---- One test -----------------------------------------------------------------------
 
-bool IsEventReport(const std::string& type) {
-  return Has(type, "Duration") || Has(type, "Lobe Area") || Has(type, "Compare") || Has(type, "LArea+Dur");
-}
-
-bool IsCompareReport(const std::string& type) { return Has(type, "Compare"); }
-
 bool RowShown(const ReportGrid& grid, int row, const std::string& type) {
-  if (row == 0 || !IsEventReport(type)) return true;
+  if (row == 0 || !TraitsOf(type).IsEventTable()) return true;
   for (int c = 1; c < grid.columns; ++c)
     if (!IsBlank(grid.Cell(c, row))) return true;
   return false;
@@ -83,8 +63,8 @@ bool RowShown(const ReportGrid& grid, int row, const std::string& type) {
 
 std::vector<ReportTablePlan> PlanReportTables(const CamTest& test, const ReportRequest& request) {
   std::vector<ReportTablePlan> plans;
-  const LobeArrangement a = ArrangementForReport(test);
-  if (IsCompareReport(request.type)) {
+  const LobeArrangement a = ArrangementForOutput(test);
+  if (TraitsOf(request.type).IsComparison()) {
     plans.push_back({0, IsPaired(a) ? "Cyl 1" : std::string("Lobe"), 1});
     return plans;
   }
@@ -107,7 +87,7 @@ std::vector<ReportTablePlan> PlanReportTables(const CamTest& test, const ReportR
       continue;
     }
     std::vector<LobeKind> kinds{LobeKind::Intake};
-    if (Has(request.type, "Exh")) kinds.push_back(LobeKind::Exhaust);
+    if (TraitsOf(request.type).namesExhaust) kinds.push_back(LobeKind::Exhaust);
     for (LobeKind kind : kinds) {
       for (int i = 0; i < test.lobeCount; ++i) {
         const std::string& name = test.Lobe(i).name;
@@ -128,7 +108,7 @@ ReportGrid TableOf(const OutputSeries& series, const std::string& caption, std::
     t.SetCell(c, heading, series.titles[static_cast<size_t>(c)]);
   t.SetCell(0, heading, caption);
   // The lobe comparisons hold their titles in their first row as well.
-  const int first = IsCompareReport(series.outputName) ? 1 : 0;
+  const int first = TraitsOf(series.outputName).IsComparison() ? 1 : 0;
   for (int r = first; r < series.rowCount; ++r) {
     const int row = t.AddRow();
     for (int c = 0; c < columns; ++c) {
@@ -184,7 +164,7 @@ TestReport BuildTestReport(const AnalysisContext& ctx, const ReportRequest& requ
   // The summary strip: the lobes of the first table.
   const ReportTablePlan& first = plans.front();
   int intake = -1, exhaust = -1;
-  const LobeArrangement a = ArrangementForReport(ctx.test);
+  const LobeArrangement a = ArrangementForOutput(ctx.test);
   if (IsPaired(a)) {
     const int pairStart =
         a.intakePerCylinder > 0 && a.exhaustPerCylinder > 0 ? first.lobe - first.lobe % 2 : first.lobe;

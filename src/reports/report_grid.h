@@ -12,6 +12,7 @@
 #include "analysis/make_output.h"
 #include "graphs/summary_block.h"
 #include "model/cam_test.h"
+#include "setup/cylinder_offsets.h"
 
 namespace lobrix {
 
@@ -30,12 +31,11 @@ struct ReportGrid {
   void Widen(int n);
 };
 
-enum class ReportCylinders { First = 0, All = 1, Listed = 2 };
 enum class ReportTests { Single, DataOnly, DataAndDifference };
 
 struct ReportRequest {
   std::string type;  // the report type text of the report menu
-  ReportCylinders cylinders = ReportCylinders::First;
+  CylinderChoice cylinders = CylinderChoice::First;
   std::string cylinderList;  // for Listed
   // One table of this lobe instead of the cylinders (the command line).
   std::optional<int> lobe;
@@ -55,10 +55,8 @@ struct ReportTablePlan {
 // have are left out.
 std::vector<ReportTablePlan> PlanReportTables(const CamTest& test, const ReportRequest& request);
 
-// Types whose rows are shrunk when blank after the first column (and then
-// neither shown nor printed), and whose columns share the width evenly.
-bool IsEventReport(const std::string& type);
-bool IsCompareReport(const std::string& type);
+// Rows of an event table (TraitsOf(type).IsEventTable()) that are blank
+// after the first column are neither shown nor printed.
 // The grid row `row` of a report of `type` is shown (and printed).
 bool RowShown(const ReportGrid& grid, int row, const std::string& type);
 

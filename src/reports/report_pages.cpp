@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
+#include "base/version.h"
 #include "reports/print_layout.h"
 
 namespace lobrix {
@@ -141,7 +143,7 @@ TableLayout FitTable(const ReportGrid& grid, const std::string& type, double mar
                      const TextMetrics& metrics) {
   std::vector<bool> narrow(static_cast<size_t>(grid.columns), false);
   // The last column of a measured-velocity report is a narrow spacer.
-  if (type.find("Meas") != std::string::npos && type.find("Vel") != std::string::npos && grid.columns > 0)
+  if (TraitsOf(type).measuredVelocity && grid.columns > 0)
     narrow.back() = true;
   const std::vector<double> spaced = ColumnLeftShares(grid.columns, margin, type, narrow);
   const size_t n = spaced.size();
@@ -248,7 +250,7 @@ void WriteConditions(PageWriter& w, const TestConditions& conditions, double bod
 std::array<std::array<std::string, 3>, 3> ReportHeaderTexts(const PrintHeader& header, int page) {
   const std::string term = Trim(header.folderTerm).empty() ? "Customer" : header.folderTerm;
   const std::string folder = header.folderName.size() < 20 ? ToUpperAscii(header.folderName) : header.folderName;
-  return {{{"Lobrix v3.2", "", "This Report Printed:"},
+  return {{{ProductName(), "", "This Report Printed:"},
            {ReportHeaderColumns(header.testFileName, 0).testText, header.titleLine1, header.date + " " + header.time},
            {term + ": " + folder, header.titleLine2, "Page:" + MessageNumber(page)}}};
 }

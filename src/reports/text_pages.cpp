@@ -49,13 +49,6 @@ void AppendWrapped(const std::string& line, size_t columns, std::vector<std::str
 
 }  // namespace
 
-std::string ClockTimeText(int hour, int minute, int second) {
-  const int h12 = hour % 12 == 0 ? 12 : hour % 12;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, minute % 60, second % 60, hour % 24 < 12 ? "am" : "pm");
-  return buf;
-}
-
 std::vector<std::string> TextPageHeader(const TextPrintHeader& header, int page, int pageCount) {
   const std::string name = header.testName.substr(0, kTextHeaderNameWidth);
   return {TwoColumns(header.titleLine, header.date), TwoColumns("Test: " + name, "Time: " + header.time),

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+
 namespace lobrix {
 
 struct TextPrintHeader {
@@ -22,8 +24,7 @@ inline constexpr int kTextHeaderRightColumn = 62;
 // Characters of the test name that fit before the time.
 inline constexpr int kTextHeaderNameWidth = 23;
 
-// "9:05:07 pm" from a 24-hour clock.
-std::string ClockTimeText(int hour, int minute, int second);
+// The time of the header: ClockTimeText of base/clock.h ("9:05:07 pm").
 
 // The header lines of page `page` (from 1) of `pageCount`.
 std::vector<std::string> TextPageHeader(const TextPrintHeader& header, int page, int pageCount);

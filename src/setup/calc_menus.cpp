@@ -156,8 +156,7 @@ class TimeMenu : public CalcBehaviour {
 
   void SetUp(CalcMenu& menu) override {
     const DateTime now = clock_.Now();
-    const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
-    menu.Row(1).Choose(hour12 - 1);
+    menu.Row(1).Choose(Hour12(now.hour) - 1);
     menu.Row(2).Choose(now.minute);
     menu.Row(3).Choose(now.hour < 12 ? 0 : 1);
     menu.Row(4).Choose(now.month - 1);

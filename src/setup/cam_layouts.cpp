@@ -68,7 +68,7 @@ std::vector<LayoutRecord> ReadLayouts(const ProgramFolder& folder, const char* f
   if (file.version == LayoutFileVersion::Old) {
     for (auto& r : file.records) r = ConvertOldLayoutRecord(r);
     // A failed rewrite leaves the old file; it is converted again next time.
-    WriteLinesAtomic(path, LayoutFileLines(file.records));
+    (void)WriteLinesAtomic(path, LayoutFileLines(file.records));
   }
   return std::move(file.records);
 }

@@ -73,7 +73,7 @@ std::optional<LayoutRecord> FindLayout(const ProgramFolder& folder, std::string_
 // Writes the user file with `record` replacing the one of the same name or
 // added at the end; the other records keep their order. Returns an empty
 // text on success, else what failed (the old file stays).
-std::string StoreUserLayout(const ProgramFolder& folder, const LayoutRecord& record);
+[[nodiscard]] std::string StoreUserLayout(const ProgramFolder& folder, const LayoutRecord& record);
 // Removes `name` from the user file; false when it was not there.
 bool DeleteUserLayout(const ProgramFolder& folder, std::string_view name);
 

@@ -11,6 +11,23 @@
 
 namespace lobrix {
 
+LobeArrangement ArrangementForOutput(const CamTest& test) {
+  if (IsHandTest(test) || test.lobeCount <= 2) return {1, 1, 1};
+  return ArrangementOf(test);
+}
+
+std::vector<int> ChosenCylinders(const CamTest& test, CylinderChoice choice, std::string_view list) {
+  std::vector<int> cylinders;
+  if (choice == CylinderChoice::All) {
+    for (int c = 1; c <= ArrangementForOutput(test).cylinders; ++c) cylinders.push_back(c);
+  } else if (choice == CylinderChoice::Listed) {
+    for (int c : SplitCylinderList(list))
+      if (c > 0) cylinders.push_back(c);
+  }
+  if (cylinders.empty()) cylinders.push_back(1);
+  return cylinders;
+}
+
 std::vector<int> SplitCylinderList(std::string_view text) {
   std::vector<int> out;
   std::string piece;

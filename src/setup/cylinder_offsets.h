@@ -11,6 +11,7 @@
 
 #include "base/dialogs.h"
 #include "model/cam_test.h"
+#include "model/lobe_naming.h"
 
 namespace lobrix {
 
@@ -20,6 +21,17 @@ inline constexpr const char* kDefaultFiringOrder = "1-8-4-3-6-5-7-2";
 // split at "-", "," and blanks ("1-8-4", "1, 11"); pieces that are not
 // numbers are left out.
 std::vector<int> SplitCylinderList(std::string_view text);
+
+// Which cylinders a graph or report covers.
+enum class CylinderChoice { First = 0, All = 1, Listed = 2 };
+
+// The layout as graphs and reports read it: a hand test holds one intake
+// and one exhaust lobe, whatever its layout says.
+LobeArrangement ArrangementForOutput(const CamTest& test);
+
+// The cylinders chosen: cylinder 1, every cylinder of the layout, or the
+// listed numbers above 0 in their order; cylinder 1 when that leaves none.
+std::vector<int> ChosenCylinders(const CamTest& test, CylinderChoice choice, std::string_view list);
 
 struct CylinderOffset {
   int cylinder = 0;

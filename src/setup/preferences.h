@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/program_folder.h"
+#include "model/unit_conversion.h"
 
 namespace lobrix {
 
@@ -50,8 +51,8 @@ struct Preferences {
   // Lift unit of the whole program (item 10): true for millimetres.
   bool metric = false;
 
-  // Lift unit factor: 1 for inches, 25.4 for millimetres.
-  double U() const { return metric ? 25.4 : 1.0; }
+  // Lift unit factor: 1 for inches, kInchToMm for millimetres.
+  double U() const { return metric ? kInchToMm : 1.0; }
 
   // Item i (0 to 39); item 10 is `metric`. Outside 0..39 reads 0.
   int Item(int i) const;
@@ -89,7 +90,7 @@ bool ReadPreferences(const ProgramFolder& folder, Preferences& prefs);
 
 // Writes "pref" atomically. Returns an empty string on success, else what
 // failed (the old file stays).
-std::string WritePreferences(const ProgramFolder& folder, const Preferences& prefs);
+[[nodiscard]] std::string WritePreferences(const ProgramFolder& folder, const Preferences& prefs);
 
 // Start-up: a blank folder term becomes "Customer".
 void ApplyStartupDefaults(Preferences& prefs);

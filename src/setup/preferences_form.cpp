@@ -1,6 +1,7 @@
 #include "setup/preferences_form.h"
 
 #include "base/text.h"
+#include "forms/range_warning.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
 #include "model/unit_conversion.h"
@@ -74,7 +75,7 @@ LeaveCheckResult CheckUserLift(const std::string& typed, const std::string& prev
   const double max = metric ? 10.0 : 1.0;
   if (v > max || v < 0.002) {
     return {false, previous,
-            "Lift = " + typed + ".  Value must be between .002 and " + (metric ? "10.000" : "1.000") + " ."};
+            RangeWarning("Lift", typed, ".002", metric ? "10.000" : "1.000")};
   }
   return {true, ShortNumber(v), {}};
 }

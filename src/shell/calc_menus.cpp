@@ -11,6 +11,7 @@
 #include "interchange/cam_file_menus.h"
 #include "model/lobe_naming.h"
 #include "model/test_facts.h"
+#include "setup/cylinder_offsets.h"
 
 namespace lobrix {
 
@@ -26,11 +27,9 @@ enum OutputRow {
   kCylinderListRow = 13,
   kLobeLetterRow = 14,
 };
-enum class CylinderChoice { First = 0, All = 1, Listed = 2 };
 // Report types from this list index on do not use rows 2 to 11.
 constexpr int kFirstTableReport = 6;
 // The extra-smoothing summary every lobe gets before lobes are compared.
-constexpr const char* kSummaryOutputName = "Int & Exh Lobe Summary";
 
 template <size_t N>
 bool AnyChosen(const std::array<int, N>& saved) {
@@ -151,7 +150,7 @@ class ReportMenu : public CalcBehaviour {
     const bool perDegree = menu.Row(kTypeRow).index < kFirstTableReport;
     for (int r = 2; r <= 11; ++r) menu.Row(r).enabled = perDegree;
     menu.Row(kCylinderListRow).enabled = menu.Row(kCylinderChoiceRow).index >= static_cast<int>(CylinderChoice::Listed);
-    menu.Row(kCylinderChoiceRow).enabled = !IsCamCard(menu.Row(kTypeRow).Choice());
+    menu.Row(kCylinderChoiceRow).enabled = !TraitsOf(menu.Row(kTypeRow).Choice()).camCard;
   }
 
   LeaveRule LeaveRuleFor(int row) const override {
@@ -171,23 +170,18 @@ class ReportMenu : public CalcBehaviour {
     m.reportType = Trim(menu.Row(kTypeRow).Choice());
     m.reportChosen = true;
     ApplyOutputChoices(c, ctx_.analysis.choices);
-    if (IsCamCard(m.reportType)) {
+    if (TraitsOf(m.reportType).camCard) {
       if (hooks_.openCamCard) hooks_.openCamCard();
       return MenuClose::Close;
     }
     const int lobe = FirstOutputLobe(ctx_.test, c.cylindersToReport, m.reportCylinders);
-    if (m.reportType.find("Compare") != std::string::npos) {
-      ctx_.analysis.currentOutputName = kSummaryOutputName;
-      SummarizeAllLobes(ctx_);
-    }
-    ctx_.analysis.currentOutputName = m.reportType;
+    PrepareReport(ctx_, m.reportType);
     OutputSeries series = MakeOutput(ctx_, OutputMode::Report, m.reportType, lobe);
     if (series.rowCount > 0 && hooks_.showReport) hooks_.showReport(series, m.reportType);
     return MenuClose::Close;
   }
 
  private:
-  static bool IsCamCard(const std::string& type) { return ToUpperAscii(type).find("CAM CARD") != std::string::npos; }
   AppContext& ctx_;
   CalcMenuHooks& hooks_;
 };

@@ -12,8 +12,6 @@ namespace lobrix {
 
 namespace {
 
-constexpr double kMillimetersPerInch = 25.4;
-constexpr double kInchesPerMillimeter = 0.03937007874015748;
 constexpr const char* kLiftPattern = "####.000##";
 constexpr const char* kLobeLines = "\rI  Intake\rE  Exhaust\rB  Both Int and Exh";
 
@@ -58,12 +56,12 @@ std::optional<TransformPlan> AskTransform(AppContext& ctx, LiftTransform transfo
     case LiftTransform::InchesToMillimeters:
       p.label = "Convert Lift to Millimeters";
       p.action = "convert from Inches to Millimeters";
-      p.factor = kMillimetersPerInch;
+      p.factor = kInchToMm;
       return p;
     case LiftTransform::MillimetersToInches:
       p.label = "Convert Lift to Inches";
       p.action = "convert from Millimeters to Inches";
-      p.factor = kInchesPerMillimeter;
+      p.factor = kMmToInch;
       return p;
     case LiftTransform::Multiply: {
       auto factor = AskNumber(

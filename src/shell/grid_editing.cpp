@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "forms/range_warning.h"
 #include "model/test_facts.h"
 #include "model/wheel_reading.h"
 
@@ -276,8 +277,7 @@ CommitResult CommitCell(AppContext& ctx, MainScreenState& screen, const std::str
       shown = text;
     ColumnLimits limits = GridColumnLimits(column, LengthUnitOf(ctx.prefs));
     if (number > limits.max || number < limits.min)
-      return refuse(std::string(limits.name) + " = " + boxText + ".  Value must be between " +
-                    MessageNumber(limits.min) + " and " + MessageNumber(limits.max) + " .");
+      return refuse(RangeWarning(limits.name, boxText, MessageNumber(limits.min), MessageNumber(limits.max)));
 
     std::string storedText = shown;
     if (column == kDegreeColumn && userEntered) {

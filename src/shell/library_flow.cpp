@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/clock.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/cam_numbers.h"
@@ -16,29 +17,9 @@ namespace lobrix {
 
 namespace {
 
-// Reads a list file without the message a missing list shows elsewhere.
-class SilentDialogs : public Dialogs {
- public:
-  void Message(const std::string&, const std::string&) override {}
-  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer d) override { return d; }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
-};
-
-std::string TwoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 std::string TimeText(const DateTime& now) {
-  const int h12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  return std::to_string(h12) + ":" + TwoDigits(now.minute) + (now.hour < 12 ? " am" : " pm");
+  return std::to_string(Hour12(now.hour)) + ":" + TwoDigits(now.minute) + " " + AmPm(now.hour);
 }
 
 std::string DateText(const DateTime& now) {
@@ -302,8 +283,9 @@ NewTestOutcome StartNewTest(AppContext& ctx, const NewTestRequest& req, bool onl
   ctx.test = std::move(b.test);
   ctx.run.testLoaded = true;
   ctx.test.ClearChanged();
-  StoreRecentEntry(ctx.folder, "operator", req.operatorName);
-  StoreRecentEntry(ctx.folder, "Grinds", req.grind);
+  // Best-effort: the recent lists only offer earlier entries again.
+  (void)StoreRecentEntry(ctx.folder, "operator", req.operatorName);
+  (void)StoreRecentEntry(ctx.folder, "Grinds", req.grind);
   std::string problem =
       AddCamNumber(ctx.folder, {req.camNumber, name, req.subFolder, ctx.test.testTime, ctx.test.testDate});
   if (!problem.empty())

@@ -201,7 +201,9 @@ ExitDecision RunExit(AppContext& ctx, const TestFileHooks& hooks, const std::str
         hooks.openTest(ctx, ctx.test.testPath);
     }
   }
-  WriteExitFiles(ctx, hooks);
+  // The program ends either way; a failed write leaves no shutdown marker,
+  // so the next start offers the crash recovery.
+  (void)WriteExitFiles(ctx, hooks);
   return ExitDecision::Quit;
 }
 
@@ -209,7 +211,8 @@ bool WriteExitFiles(AppContext& ctx, const TestFileHooks& hooks) {
   std::string testProblem = hooks.writeCurrentTest
                                 ? hooks.writeCurrentTest(ctx, ctx.folder.Path(InFolder(kCurrentTestFileName)))
                                 : std::string("no test writer");
-  WriteViewerPaths(ctx.folder, ctx.run.viewerPaths);
+  // Best-effort: without the file the viewers are looked for again.
+  (void)WriteViewerPaths(ctx.folder, ctx.run.viewerPaths);
   Configuration& config = ctx.run.config;
   config.beginnerMode = ctx.run.beginnerMode;
   config.testLoaded = ctx.run.testLoaded;

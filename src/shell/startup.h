@@ -104,7 +104,7 @@ ExitDecision RunExit(AppContext& ctx, const TestFileHooks& hooks, const std::str
 // only when the current test and configuration were written, the shutdown
 // marker. Failures are not reported; returns true when the marker was
 // written.
-bool WriteExitFiles(AppContext& ctx, const TestFileHooks& hooks);
+[[nodiscard]] bool WriteExitFiles(AppContext& ctx, const TestFileHooks& hooks);
 
 // Populates the program folder from the installation data. The installed
 // marker only counts for a folder in first use: a folder that was already

@@ -33,8 +33,9 @@ TEST(CliGraph, PdfPageHoldsTitleAxesAndLegend) {
                            "--lobe", "0", "--pdf", pdf, "--bw"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": 2 curve groups, 4 data sets\n");
+  if (!PdfToTextInstalled()) GTEST_SKIP() << "pdftotext is not installed";
   const std::string text = PdfText(pdf, "-layout");
-  if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_FALSE(text.empty()) << "the PDF holds no text";
   for (const char* part :
        {"Lobrix v3.2,", "Int & Exh Cam Lift", "Crank Deg", "360", "720", ".00000", "Int Cam Lift,inches",
         "Exh Cam Lift,inches", "sbc-v8 #1", "sbc-hand #1", "Test File: SBC-V8"}) {

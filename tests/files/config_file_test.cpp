@@ -82,6 +82,21 @@ TEST(ConfigFile, WritesAndReadsEveryGroup) {
   EXPECT_EQ(ConfigurationLines(read), ConfigurationLines(written));
 }
 
+TEST(ConfigFile, GraphCommentEndingInLineBreaksReadsBackWhole) {
+  // Each ending was cut by one empty line on every write before.
+  for (const char* comment : {"", "one", "one\r\n", "one\r\n\r\n", "\r\n", "a\r\n\r\nb\r\n"}) {
+    SCOPED_TRACE(comment);
+    Configuration c;
+    c.graphComment = comment;
+    Configuration once;
+    (void)ParseConfiguration(JoinLinesCrLf(ConfigurationLines(c)), once);
+    EXPECT_EQ(once.graphComment, comment);
+    Configuration twice;
+    (void)ParseConfiguration(JoinLinesCrLf(ConfigurationLines(once)), twice);
+    EXPECT_EQ(ConfigurationLines(twice), ConfigurationLines(once));
+  }
+}
+
 TEST(ConfigFile, ShortFileStopsQuietlyAndKeepsDefaults) {
   auto lines = ConfigurationLines(Sample());
   // An older version ended after the tip flags.

@@ -108,8 +108,8 @@ class LibraryFolders : public testing::Test {
     fs::create_directories(lib + "/.trash");
     for (const char* f : {"SBC-HAND", "SBC-V8"})
       fs::copy_file(std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/" + f, lib + "/EXAMPLES/" + f);
-    WriteFileAtomic(lib + "/EXAMPLES/notes.txt", "not a test\r\n");
-    WriteFileAtomic(lib + "/EXAMPLES/.hidden", "LX-QVX*3.2D\r\n");
+    EXPECT_EQ(WriteFileAtomic(lib + "/EXAMPLES/notes.txt", "not a test\r\n"), "");
+    EXPECT_EQ(WriteFileAtomic(lib + "/EXAMPLES/.hidden", "LX-QVX*3.2D\r\n"), "");
   }
   TempDir dir;
   ProgramFolder folder{dir.Root()};

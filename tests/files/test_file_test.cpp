@@ -704,6 +704,24 @@ TEST(TestFile, OpeningATruncatedFileWarns) {
   EXPECT_TRUE(c.dialogs.Messages().empty());
 }
 
+TEST(TestFile, FileLargerThanAnyTestIsRefusedUnread) {
+  Ctx c;
+  // A valid test padded past the limit, and a device that never ends.
+  const std::string big = c.dir.Path("big");
+  ASSERT_TRUE(WriteFileAtomic(big, FormatTestFile(SmallTest()) + std::string(16 * 1024 * 1024, ' ')).empty());
+  const CamTest before = c.ctx.test;
+  for (const std::string& path : {big, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    c.dialogs.Clear();
+    ReadResult r = ReadTest(c.ctx, ReadMode::Named, path);
+    EXPECT_EQ(r.status, ReadStatus::Damaged);
+    EXPECT_EQ(c.dialogs.Messages(),
+              std::vector<std::string>{"This test file is damaged and can not be used by the program:\r\r    " + path +
+                                       "\r\rIt is larger than 16 MB.  No test file is that large: it was not read."});
+    EXPECT_EQ(c.ctx.test.lobeCount, before.lobeCount);
+  }
+}
+
 TEST(TestFile, DeliveredTestsAreWhole) {
   const std::string install = LOBRIX_INSTALL_DATA;
   for (const char* file : {"/LXCURDAT.QVX", "/camdata/EXAMPLES/SBC-HAND", "/camdata/EXAMPLES/SBC-V8"}) {

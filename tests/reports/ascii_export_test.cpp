@@ -88,7 +88,7 @@ TEST(AsciiExport, ExampleTestReportGolden) {
                   .Ok());
   state.choices.reportRowStep = 4;  // every 15 degrees, a mean row between
   TestReport r =
-      BuildTestReport({test, prefs, state, dialogs}, {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt});
+      BuildTestReport({test, prefs, state, dialogs}, {"Int & Exh Cam Data", CylinderChoice::First, "", std::nullopt});
   const AsciiOptions fixed{AsciiSeparator::Columns14, AsciiText::Include, AsciiOrder::ByRow};
   EXPECT_TRUE(MatchesGolden("reports", "sbc_hand_int_exh_cam_data_fixed", JoinLinesCrLf(AsciiLines(r.grid, fixed))));
   const AsciiOptions comma{AsciiSeparator::Comma, AsciiText::Numbers, AsciiOrder::ByRow};

@@ -342,8 +342,9 @@ TEST(CamCardCli, PdfOfTheHandExampleMatchesItsGoldenText) {
   CliRun r = RunCli(home, {"card", kExamples + "SBC-HAND", "--pdf", pdf});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": cam card of SBC-HAND\n");
+  if (!PdfToTextInstalled()) GTEST_SKIP() << "pdftotext is not installed";
   const std::string text = PdfText(pdf, "-layout");
-  if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_FALSE(text.empty()) << "the PDF holds no text";
   EXPECT_TRUE(MatchesGolden("reports", "cam_card_sbc_hand_pdf", text));
 }
 

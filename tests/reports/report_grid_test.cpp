@@ -48,7 +48,7 @@ ReportGrid GridOf(const std::vector<std::vector<std::string>>& rows) {
 TEST(ReportGrid, FourCylindersStackedWithCaptionsAndBlankRows) {
   ReportFixture f;
   CamTest test = f.FourCylinders();
-  TestReport r = f.Report(test, {"Int & Exh Duration Report", ReportCylinders::All, "", std::nullopt});
+  TestReport r = f.Report(test, {"Int & Exh Duration Report", CylinderChoice::All, "", std::nullopt});
   const ReportGrid& g = r.grid;
   // Sixteen checking heights below each heading; one blank row between.
   std::vector<int> headings;
@@ -82,13 +82,13 @@ TEST(ReportGrid, TablesPlannedPerCylinderOrPerLobe) {
     std::vector<std::string> captions;
   };
   const Case cases[] = {
-      {"first cylinder", {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, {0}, {"Cyl 1"}},
+      {"first cylinder", {"Int & Exh Cam Data", CylinderChoice::First, "", std::nullopt}, {0}, {"Cyl 1"}},
       {"listed, one missing",
-       {"Int Cam Data", ReportCylinders::Listed, "3, 9, 2", std::nullopt},
+       {"Int Cam Data", CylinderChoice::Listed, "3, 9, 2", std::nullopt},
        {4, 2},
        {"Cyl 3", "Cyl 2"}},
-      {"one lobe of the command line", {"Exh Cam Data", ReportCylinders::All, "", 5}, {5}, {"Cyl 3"}},
-      {"lobe comparison: one table", {"Compare Lobes", ReportCylinders::All, "", std::nullopt}, {0}, {"Cyl 1"}},
+      {"one lobe of the command line", {"Exh Cam Data", CylinderChoice::All, "", 5}, {5}, {"Cyl 3"}},
+      {"lobe comparison: one table", {"Compare Lobes", CylinderChoice::All, "", std::nullopt}, {0}, {"Cyl 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -224,7 +224,7 @@ TEST(Comparison, MarkedTestsMissingOnesToldAndStateRestored) {
     return std::string();
   };
   ResultsRequest request{
-      {"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataAndDifference, "hand"};
+      {"Int Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::DataAndDifference, "hand"};
   f.dialogs.Clear();
   ResultsReport r = BuildResults(
       hand, history, request, f.prefs, f.state, f.dialogs, [&](const std::string& p) { return f.Load(p); }, write);
@@ -256,7 +256,7 @@ TEST(Comparison, StateRestoredWhenATestCannotBeComposed) {
   std::vector<ReportHistoryRow> history{{hand.testPath, "hand", false}, {kExamples + "SBC-HAND", "again", true}};
   auto failing = [](const std::string&) -> std::optional<CamTest> { throw std::runtime_error("disk gone"); };
   ResultsRequest request{
-      {"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"};
+      {"Int & Exh Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::DataOnly, "hand"};
   EXPECT_THROW(BuildResults(hand, history, request, f.prefs, f.state, f.dialogs, failing, nullptr), std::runtime_error);
   // The comparison and the rewritten name did not stay behind.
   EXPECT_FALSE(f.state.choices.comparisonOn);
@@ -270,14 +270,14 @@ TEST(Comparison, RuleRewritesIntAndExhDataAndRefusesCompareTypes) {
   auto load = [&](const std::string& p) { return f.Load(p); };
   f.dialogs.Clear();
   ResultsReport data = BuildResults(
-      hand, history, {{"Int & Exh Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
+      hand, history, {{"Int & Exh Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
       f.prefs, f.state, f.dialogs, load, nullptr);
   EXPECT_EQ(data.typeUsed, "Int Cam Data");
   EXPECT_EQ(data.testsUsed, ReportTests::DataOnly);
   ASSERT_EQ(f.dialogs.Messages().size(), 1u);  // once, not once per test
   f.dialogs.Clear();
   ResultsReport compare = BuildResults(
-      hand, history, {{"Compare Lobes", ReportCylinders::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
+      hand, history, {{"Compare Lobes", CylinderChoice::First, "", std::nullopt}, ReportTests::DataOnly, "hand"},
       f.prefs, f.state, f.dialogs, load, nullptr);
   EXPECT_EQ(compare.testsUsed, ReportTests::Single);
   EXPECT_EQ(f.dialogs.Messages().size(), 1u);

@@ -29,11 +29,12 @@ struct LayoutFolder {
   ScriptedDialogs dialogs;
 
   LayoutFolder() {
-    WriteLinesAtomic(folder.Path(kExampleLayoutsFile),
-                     LayoutFileLines({Record("Inline Four", "1-3-4-2"), Record("Boxer Four", "1-4-3-2")}));
+    EXPECT_EQ(WriteLinesAtomic(folder.Path(kExampleLayoutsFile),
+                               LayoutFileLines({Record("Inline Four", "1-3-4-2"), Record("Boxer Four", "1-4-3-2")})),
+              "");
   }
   void UserLayouts(const std::vector<LayoutRecord>& records) {
-    WriteLinesAtomic(folder.Path(kUserLayoutsFile), LayoutFileLines(records));
+    EXPECT_EQ(WriteLinesAtomic(folder.Path(kUserLayoutsFile), LayoutFileLines(records)), "");
   }
   std::vector<std::string> UserNames() const {
     std::vector<std::string> names;
@@ -49,7 +50,7 @@ TEST(CamLayouts, OldFileIsConvertedOnceAndKeepsItsNames) {
     lines.push_back(name);
     for (int v = 1; v <= 95; ++v) lines.push_back(v == 6 ? "f-b-i1-e1-b-g-i2-e2-b" : "v" + std::to_string(v));
   }
-  WriteLinesAtomic(f.folder.Path(kUserLayoutsFile), lines);
+  EXPECT_EQ(WriteLinesAtomic(f.folder.Path(kUserLayoutsFile), lines), "");
 
   std::vector<LayoutRecord> records = ReadLayouts(f.folder, kUserLayoutsFile);
   ASSERT_EQ(records.size(), 2u);
@@ -74,7 +75,7 @@ TEST(CamLayouts, OldFileIsConvertedOnceAndKeepsItsNames) {
 TEST(CamLayouts, UnknownHeaderLeavesTheFileAlone) {
   LayoutFolder f;
   const std::string bytes = "something else\r\nName\r\n1\r\n";
-  WriteFileAtomic(f.folder.Path(kUserLayoutsFile), bytes);
+  EXPECT_EQ(WriteFileAtomic(f.folder.Path(kUserLayoutsFile), bytes), "");
   ASSERT_EQ(ReadLayouts(f.folder, kUserLayoutsFile).size(), 1u);
   EXPECT_EQ(*ReadFileBytes(f.folder.Path(kUserLayoutsFile)), bytes);
 }

@@ -101,8 +101,8 @@ TEST(Startup, NoToReloadClearsTestLoadedSoTheNextStartDoesNotAsk) {
   Session r;
   Configuration c;
   c.testLoaded = true;
-  WriteConfiguration(r.ctx.folder, c);
-  WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"});
+  EXPECT_EQ(WriteConfiguration(r.ctx.folder, c), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
   r.dialogs.ExpectQuestion("Do you want to load the test", Answer::No);
   OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_FALSE(r.ctx.run.testLoaded);
@@ -116,9 +116,9 @@ TEST(Startup, FailedReloadClearsTestLoaded) {
   Session r;
   Configuration c;
   c.testLoaded = true;
-  WriteConfiguration(r.ctx.folder, c);
-  WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"});
-  WriteLinesAtomic(r.Path("LXCURDAT.QVX"), {"not a test"});
+  EXPECT_EQ(WriteConfiguration(r.ctx.folder, c), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("LXCURDAT.QVX"), {"not a test"}), "");
   r.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);
   ActivationPlan plan = OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_FALSE(plan.reload.loaded);
@@ -127,7 +127,7 @@ TEST(Startup, FailedReloadClearsTestLoaded) {
 
 TEST(Startup, RecoveredTestIsMarkedChanged) {
   Session r;
-  WriteLinesAtomic(r.Path("LXCURDAT.QVX"), {"TEST", "crashed.qvx"});
+  EXPECT_EQ(WriteLinesAtomic(r.Path("LXCURDAT.QVX"), {"TEST", "crashed.qvx"}), "");
   r.dialogs.ExpectQuestion("available test data", Answer::Yes);
   OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_TRUE(r.ctx.run.testLoaded);
@@ -139,8 +139,8 @@ TEST(Startup, ConfigurationErrorShownOnce) {
   auto lines = ConfigurationLines(Configuration{});
   lines[0] = "bad";
   lines[1] = "worse";
-  WriteLinesAtomic(r.Path("lxconFig.QVX"), lines);
-  WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"});
+  EXPECT_EQ(WriteLinesAtomic(r.Path("lxconFig.QVX"), lines), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
   OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_EQ(r.dialogs.Messages(), std::vector<std::string>{"Possible Error reading Configuration File. 13"});
 }
@@ -149,8 +149,8 @@ TEST(Startup, LaterActivationsCountButDoNotRepeatStartup) {
   Session r;
   Configuration c;
   c.beginnerMode = true;
-  WriteConfiguration(r.ctx.folder, c);
-  WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"});
+  EXPECT_EQ(WriteConfiguration(r.ctx.folder, c), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
   ActivationPlan first = OnMainWindowActivated(r.ctx, FakeHooks());
   EXPECT_TRUE(first.showBeginnerHelp);
   for (int i = 0; i < 150; ++i) {
@@ -168,9 +168,9 @@ TEST(Startup, CommandLineTestOpensInsteadOfReloadQuestion) {
   Session r;
   Configuration c;
   c.testLoaded = true;
-  WriteConfiguration(r.ctx.folder, c);
-  WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"});
-  WriteLinesAtomic(r.Path("given.qvx"), {"TEST", "given.qvx"});
+  EXPECT_EQ(WriteConfiguration(r.ctx.folder, c), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
+  EXPECT_EQ(WriteLinesAtomic(r.Path("given.qvx"), {"TEST", "given.qvx"}), "");
   ActivationPlan plan = OnMainWindowActivated(r.ctx, FakeHooks(), r.Path("given.qvx"));
   EXPECT_TRUE(plan.reload.openedCommandLine);
   EXPECT_EQ(r.ctx.test.testName, "given.qvx");
@@ -197,7 +197,7 @@ TEST(Startup, WarningTextReadsEighteenFields) {
   std::vector<std::string> lines = {"Caption", "unused"};
   for (int i = 3; i <= 18; ++i) lines.push_back("line " + std::to_string(i));
   lines.push_back("not read");
-  WriteLinesAtomic(r.Path("TEXT/warning.txt"), lines);
+  EXPECT_EQ(WriteLinesAtomic(r.Path("TEXT/warning.txt"), lines), "");
   WarningText w = ReadWarningText(r.ctx.folder);
   EXPECT_EQ(w.caption, "Caption");
   EXPECT_EQ(w.text.substr(0, 16), "line 3\r\nline 4\r\n");
@@ -336,8 +336,8 @@ TEST(Exit, KilledRunIsOfferedRecoveryOnNextStart) {
 
 TEST(ProgramFolderSetup, FreshFolderTakesInstalledMarkerButUsedFolderKeepsItMissing) {
   TempDir install;
-  WriteLinesAtomic(install.Path("~~ok~~.qvx"), {"Shutdown OK"});
-  WriteLinesAtomic(install.Path("lxconFig.QVX"), {" 0 "});
+  EXPECT_EQ(WriteLinesAtomic(install.Path("~~ok~~.qvx"), {"Shutdown OK"}), "");
+  EXPECT_EQ(WriteLinesAtomic(install.Path("lxconFig.QVX"), {" 0 "}), "");
   TempDir home;
   std::string root = home.Path("lobrix");
   ASSERT_EQ(PrepareProgramFolder(root, install.Root()), "");

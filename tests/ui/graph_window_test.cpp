@@ -317,7 +317,7 @@ TEST(GraphWindow, TheHistoryMenuSetsTheTestsModeOfTheGraph) {
   EXPECT_EQ(d.ctx->run.config.graphDisplay[2], 0);
 }
 
-// The text of one page of a PDF; empty when pdftotext is not there.
+// The text of one page of a PDF (empty when pdftotext is not there).
 std::string PdfPage(const std::string& pdf, int page) {
   return PdfText(pdf, "-f " + std::to_string(page) + " -l " + std::to_string(page));
 }
@@ -352,8 +352,9 @@ TEST(GraphWindow, PrintsALandscapePage) {
   EXPECT_TRUE(w.PrintTo(pdf, PrintStyle::Colour));
   KeepPrint(d.home.Path("l.pdf"), "landscape.pdf");
   // The graph alone on page 1, every group's summary from page 2 on.
+  if (!PdfToTextInstalled()) GTEST_SKIP() << "pdftotext is not installed";
   const std::string page1 = PdfPage(d.home.Path("l.pdf"), 1), page2 = PdfPage(d.home.Path("l.pdf"), 2);
-  if (page1.empty()) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_FALSE(page1.empty()) << "page 1 holds no text";
   EXPECT_NE(page1.find("Int & Exh Cam Lift"), std::string::npos);
   EXPECT_EQ(page1.find("Test Summary for:"), std::string::npos);
   EXPECT_NE(page2.find("current #1"), std::string::npos);

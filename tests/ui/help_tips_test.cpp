@@ -211,8 +211,9 @@ TEST(TextViewer, LongTextPrintsOnSeveralPagesEachWithItsHeader) {
   const int pages = viewer.PrintTo(writer);
   ASSERT_GE(pages, 2);
 
+  if (!PdfToTextInstalled()) GTEST_SKIP() << "pdftotext is not available";
   const std::string printed = PdfText(pdf, "-layout");
-  if (printed.empty()) GTEST_SKIP() << "pdftotext is not available";
+  ASSERT_FALSE(printed.empty()) << "the PDF holds no text";
   for (int p = 1; p <= pages; ++p) {
     const std::string count = "Page " + std::to_string(p) + " of " + std::to_string(pages);
     EXPECT_NE(printed.find(count), std::string::npos) << count;

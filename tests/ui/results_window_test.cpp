@@ -62,7 +62,7 @@ void WhenShown(const char* name, std::function<void(QWidget*)> act) {
 TEST(ResultsWindow, TwoTestsWithDifferencesAndTheStrip) {
   ReportDesk d;
   ui::ResultsWindow w(nullptr, *d.ctx,
-                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+                      {{"Int Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::Single, ""});
   ASSERT_TRUE(w.Rebuild());
   EXPECT_EQ(w.objectName(), "frmDispGrid");
   EXPECT_EQ(w.Strip()[0]->text().left(18), "Report of:  Cyl  1");
@@ -97,7 +97,7 @@ TEST(ResultsWindow, CompareLobesAndTheStripShowWholeTexts) {
   SummarizeAllLobes(*d.ctx);
   d.ctx->analysis.currentOutputName = "Compare Lobes";
   ui::ResultsWindow w(nullptr, *d.ctx,
-                      {{"Compare Lobes", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+                      {{"Compare Lobes", CylinderChoice::First, "", std::nullopt}, ReportTests::Single, ""});
   w.resize(1024, 740);
   ASSERT_TRUE(w.Rebuild());
   w.show();
@@ -128,7 +128,7 @@ TEST(ResultsWindow, EventReportHidesRowsBlankAfterTheLabel) {
   ReportDesk d;
   ui::ResultsWindow w(
       nullptr, *d.ctx,
-      {{"Int & Exh Duration Report", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+      {{"Int & Exh Duration Report", CylinderChoice::First, "", std::nullopt}, ReportTests::Single, ""});
   ASSERT_TRUE(w.Rebuild());
   const ReportGrid& grid = w.Report().grid;
   int hidden = 0;
@@ -157,7 +157,7 @@ TEST(ResultsWindow, PrintOptionsNotesFollowTheChoicesAndAreKept) {
 TEST(ResultsWindow, LandscapeAskedAndCancelledCommentStopBeforePrinting) {
   ReportDesk d;
   ui::ResultsWindow w(nullptr, *d.ctx,
-                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""});
+                      {{"Int Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::Single, ""});
   ASSERT_TRUE(w.Rebuild());
   struct Case {
     const char* label;
@@ -190,7 +190,7 @@ TEST(ResultsWindow, LandscapeAskedAndCancelledCommentStopBeforePrinting) {
 struct AsciiExport {
   ReportDesk d;
   ui::ResultsWindow w{nullptr, *d.ctx,
-                      {{"Int Cam Data", ReportCylinders::First, "", std::nullopt}, ReportTests::Single, ""}};
+                      {{"Int Cam Data", CylinderChoice::First, "", std::nullopt}, ReportTests::Single, ""}};
   bool built = w.Rebuild();
   ui::FileOptionsDialog dialog{
       nullptr, [this](const AsciiOptions& o) { return AsciiLines(w.Report().grid, o); }, d.root, d.dialogs};

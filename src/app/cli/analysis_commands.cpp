@@ -88,7 +88,6 @@ bool ReadOne(Session& s, const std::string& file, std::ostream& err) {
 
 // The name the summary's analyses run under: it concerns both lobe kinds, so
 // a lobe that cannot be analysed (a blank lift in the middle) says why.
-constexpr const char* kSummaryOutputName = "Int & Exh Lobe Summary";
 
 // One file of a summary: its rows and what it said, kept apart so that
 // files summarised side by side print in argument order.
@@ -107,7 +106,7 @@ FileSummary SummarizeFile(const ProgramFolder& folder, const Preferences& prefs,
   if (!ReadOne(s, file, err)) {
     result.status = 2;
   } else {
-    s.ctx.analysis.currentOutputName = kSummaryOutputName;
+    s.ctx.analysis.currentOutputName = kLobeSummaryOutputName;
     std::vector<int> failed = SummarizeAllLobes(s.ctx);
     for (int lobe : failed) {
       err << "lobrix-cli: " << file << ": lobe " << s.ctx.test.Lobe(lobe).name << " could not be analysed\n";
@@ -279,10 +278,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
     err << "lobrix-cli: no report is called \"" << name << "\"\n";
     return 1;
   }
-  if (name.find("Compare") != std::string::npos) {
-    s.ctx.analysis.currentOutputName = kSummaryOutputName;
-    SummarizeAllLobes(s.ctx);
-  }
+  PrepareReport(s.ctx, name);
   OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, name, lobe, camCard);
   for (const auto& note : o.notes) err << "lobrix-cli: " << note << "\n";
   if (!asciiOut.empty() && !WriteAsciiExport(o, s.ctx.test, s.ctx.analysis.choices, asciiOut, *ascii, err)) return 4;
@@ -293,7 +289,7 @@ int Report(const ProgramFolder& folder, const std::vector<std::string>& args, st
 
   Table table;
   table.push_back(o.titles);
-  const bool compare = o.outputName.find("Compare") != std::string::npos;
+  const bool compare = TraitsOf(o.outputName).IsComparison();
   const int wheelType = static_cast<int>(WheelTypeOf(s.ctx.test));
   for (int r = compare ? 1 : 0; r < o.rowCount; ++r) {
     std::vector<std::string> row;

@@ -170,8 +170,8 @@ int NewFromSpecs(const ProgramFolder& folder, const std::vector<std::string>& ar
   test = CamTest{};
   test.SetSpec(kDataType, std::to_string(NarrowToInt(RoundHalfEven(type))));
   test.SetSpec(kUnitMarker, metric ? "5001" : "1");
-  test.SetSpec(kWheelType, "0");
-  test.SetSpec(kLifterType, "1");
+  SetWheelType(test, WheelType::Degrees360);
+  SetLifterType(test, 1);
   for (LobeKind kind : {LobeKind::Intake, LobeKind::Exhaust}) {
     test.SetSpec(ForKind(kSpecOpen, kind), ShortNumber(*open));
     test.SetSpec(ForKind(kSpecClose, kind), ShortNumber(*close));

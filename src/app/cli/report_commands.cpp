@@ -29,7 +29,7 @@ struct PrintArgs {
   std::vector<std::string> files;
   std::string name;
   std::optional<int> lobe;
-  ReportCylinders cylinders = ReportCylinders::First;
+  CylinderChoice cylinders = CylinderChoice::First;
   std::string cylinderList;
   bool difference = false;
   PrintOptions options;
@@ -68,7 +68,7 @@ bool ParseArgs(const std::vector<std::string>& args, PrintArgs& p) {
       p.lobe = NarrowToInt(FloorInt(ParseLeadingNumber(v)));
     } else if (a == "--cylinders") {
       if (!next(v)) return false;
-      p.cylinders = v == "all" ? ReportCylinders::All : ReportCylinders::Listed;
+      p.cylinders = v == "all" ? CylinderChoice::All : CylinderChoice::Listed;
       p.cylinderList = v;
     } else if (a == "--difference") {
       p.difference = true;
@@ -119,11 +119,7 @@ int Print(const ProgramFolder& folder, const std::vector<std::string>& args, std
   auto write = [&](const std::string& name, const std::vector<std::string>& lines) {
     return WriteLinesAtomic(s.ctx.folder.Path(name), lines);
   };
-  if (p.name.find("Compare") != std::string::npos) {
-    s.ctx.analysis.currentOutputName = "Int & Exh Lobe Summary";
-    SummarizeAllLobes(s.ctx);
-  }
-  s.ctx.analysis.currentOutputName = p.name;
+  PrepareReport(s.ctx, p.name);
   const ResultsReport r =
       BuildResults(s.ctx.test, history, request, s.ctx.prefs, s.ctx.analysis, s.dialogs, load, write);
   for (const auto& note : r.notes) err << "lobrix-cli: " << note << "\n";

@@ -28,7 +28,7 @@ struct LayoutView {
 // cylinders, lobes named from the layout text.
 LayoutView View(const LayoutRecord& layout, bool example, CamTest& test) {
   ApplyLayout(layout, test);
-  test.SetSpec(kDataType, std::to_string(static_cast<int>(DataType::Electronics)));
+  SetDataType(test, DataType::Electronics);
   test.SetSpec(kCylindersToTest, "0");
   return {layout.name,          example, ArrangementOf(test).cylinders, test.Spec(kFiringOrder), LayoutLobeNames(test),
           CylinderOffsets(test)};

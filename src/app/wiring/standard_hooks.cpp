@@ -16,25 +16,9 @@ namespace lobrix {
 
 namespace {
 
-// Takes the messages of a write whose failure the caller reports in its
-// own words (or, at the exit, not at all).
-class QuietDialogs : public Dialogs {
- public:
-  void Message(const std::string&, const std::string&) override {}
-  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer) override {
-    return defaultAnswer;
-  }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
-};
-
 WriteResult WriteCurrentTestQuietly(AppContext& ctx) {
-  QuietDialogs quiet;
+  // The caller reports a failed write in its own words (or, at the exit, not at all).
+  SilentDialogs quiet;
   return WriteTest(ctx.test, WriteTarget::CurrentTest, {}, ctx.folder, ctx.prefs, quiet);
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "base/text.h"
+#include "base/version.h"
 #include "graphs/page_layout.h"
 #include "shell/calc_menus.h"
 #include "ui/help/help_window.h"
@@ -26,15 +27,6 @@
 #include "ui/qt_text.h"
 
 namespace lobrix::ui {
-
-namespace {
-
-std::string TwoDigits(int n) {
-  const std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
-}
-
-}  // namespace
 
 namespace {
 
@@ -433,7 +425,7 @@ void CalcMenuDialog::PrintMenu() {
   setFixedSize(before.width(), before.height() + grow);
   for (QPushButton* b : buttons_) b->hide();
   auto* heading = new QLabel(this);
-  heading->setText(Q("Lobrix v3.2\r\n" + (printedTestLine ? printedTestLine() : std::string()) + "\r\n" + *comment));
+  heading->setText(Q(ProductName() + "\r\n" + (printedTestLine ? printedTestLine() : std::string()) + "\r\n" + *comment));
   heading->move(firstButton.left(), std::max(0, firstButton.top() - Px(50)));
   heading->adjustSize();
   heading->show();

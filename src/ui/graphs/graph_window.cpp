@@ -36,8 +36,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "base/version.h"
 #include "files/test_file.h"
 #include "shell/graph_tests.h"
 #include "ui/forms/field_keys.h"
@@ -101,7 +103,6 @@ constexpr ButtonInfo kButtons[kGraphButtons] = {
 QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toLatin1().toStdString(); }
 
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 // The legend panel beside the graph: 2035 twips at 15 twips a pixel, a
 // little wider so the series names fit.
@@ -216,7 +217,7 @@ GraphWindow::GraphWindow(AppContext& ctx, GraphChoice choice, GraphWindowHooks h
     }
   }
   std::string name = ctx_.test.testName;
-  setWindowTitle(Q("Lobrix v3.2  [ " + name + " ] "));
+  setWindowTitle(Q(ProductName() + "  [ " + name + " ] "));
 }
 
 void GraphWindow::BuildMenus() {
@@ -398,9 +399,10 @@ void GraphWindow::BuildToolbar() {
 
 void GraphWindow::ShowButtons() {
   const std::string& t = choice_.graphType;
-  const bool both = Has(t, "Int & Exh");
-  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) ShowButton(b, Has(t, "Int"));
-  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) ShowButton(b, Has(t, "Exh"));
+  const OutputTraits traits = TraitsOf(t);
+  const bool both = traits.intakeAndExhaust;
+  for (GraphButton b : {GraphButton::IntakeAdvance, GraphButton::IntakeRetard}) ShowButton(b, traits.namesIntake);
+  for (GraphButton b : {GraphButton::ExhaustAdvance, GraphButton::ExhaustRetard}) ShowButton(b, traits.namesExhaust);
   for (GraphButton b : {GraphButton::BothAdvance, GraphButton::BothRetard}) ShowButton(b, both);
   const TestMode mode = GraphTestMode(ctx_);
   singleTest_->setVisible(mode == TestMode::Multiple);
@@ -988,7 +990,7 @@ void GraphWindow::changeEvent(QEvent* e) {
   }
   // Back from another window (the history, the graph type): what is graphed
   // may have changed.
-  setWindowTitle(Q("Lobrix v3.2  [ " + ctx_.test.testName + " ] "));
+  setWindowTitle(Q(ProductName() + "  [ " + ctx_.test.testName + " ] "));
   Rebuild();
   QTimer::singleShot(0, this, [this] { OfferTip(kTipGraphCursorZoom); });
 }

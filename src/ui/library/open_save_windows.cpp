@@ -258,7 +258,7 @@ void OpenTestWindow::ChooseFile(int row) {
   }
   CamTest shown;
   shown.specs = r.preview.specs;
-  const char* type = r.version == TestFileVersion::Legacy ? "Lobrix v1.11" : "Lobrix v3.2";
+  const char* type = VersionProgramName(r.version);
   std::string text = std::string("Cam File Type: ") + type + "\n";
   text +=
       "Intake:  Mx Lift: " + shown.Spec(kQuickIntakeLift) + "  Dur @ .050: " + shown.Spec(kQuickIntakeDuration) + "\n";

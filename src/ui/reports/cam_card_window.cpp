@@ -28,7 +28,7 @@ int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPer
 
 CamCardWindow::CamCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   setObjectName("frmCamCard");
-  setWindowTitle(kCardCaption);
+  setWindowTitle(QString::fromStdString(CardCaption()));
   setAutoFillBackground(false);
   print_ = new QPushButton("Print", this);
   print_->setObjectName("cmdPrint");

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/output_traits.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
@@ -185,7 +186,7 @@ void ResultsWindow::SetTests(ReportTests tests) {
 
 void ResultsWindow::SetReportType(const std::string& type) {
   request_.report.type = type;
-  request_.report.cylinders = static_cast<ReportCylinders>(std::clamp(ctx_.run.config.cylindersToReport, 0, 2));
+  request_.report.cylinders = static_cast<CylinderChoice>(std::clamp(ctx_.run.config.cylindersToReport, 0, 2));
   request_.report.cylinderList = ctx_.run.outputMenus.reportCylinders;
   Rebuild();
 }
@@ -225,9 +226,9 @@ void ResultsWindow::SizeColumns() {
   size_t longest = 0;
   for (int r = 0; r < g.RowCount(); ++r) longest = std::max(longest, g.Cell(0, r).size());
   for (int c = 0; c < g.columns; ++c) {
-    double twips = IsEventReport(type) ? width / (g.columns + 1) : width / (g.columns + 0.15) - 45;
-    if (c == g.columns - 1 && type.find("Meas") != std::string::npos && type.find("Vel") != std::string::npos)
-      twips = 100;
+    const OutputTraits traits = TraitsOf(type);
+    double twips = traits.IsEventTable() ? width / (g.columns + 1) : width / (g.columns + 0.15) - 45;
+    if (c == g.columns - 1 && traits.measuredVelocity) twips = 100;
     if (c == 0) twips = 300 + 80 * static_cast<double>(longest);
     // Wide enough for its widest value and for each word of its heading,
     // which wraps at blanks: nothing in the grid is cut.

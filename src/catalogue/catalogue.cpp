@@ -146,7 +146,7 @@ CREATE TABLE lobes(
   close_adv REAL,
   centerline REAL,
   area REAL,
-  PRIMARY KEY(test_id, idx));
+  PRIMARY KEY(test_id, idx)) WITHOUT ROWID;
 CREATE TABLE unreadable(
   path TEXT PRIMARY KEY,
   size INTEGER NOT NULL,
@@ -213,6 +213,8 @@ std::map<std::string, Stamp> WalkLibrary(const std::string& root) {
   std::map<std::string, Stamp> files;
   std::error_code ec;
   if (!fs::is_directory(root, ec)) return files;
+  std::string prefix = fs::path(root).generic_string();
+  if (!prefix.ends_with("/")) prefix += "/";
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
@@ -221,7 +223,9 @@ std::map<std::string, Stamp> WalkLibrary(const std::string& root) {
       continue;
     }
     if (!it->is_regular_file(ec)) continue;
-    if (auto stamp = StampOf(p.string())) files[fs::relative(p, root, ec).generic_string()] = *stamp;
+    // The iterator's paths begin with `root` and a separator.
+    const std::string full = p.generic_string();
+    if (auto stamp = StampOf(full)) files[full.substr(prefix.size())] = *stamp;
   }
   return files;
 }
@@ -543,6 +547,7 @@ CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& fol
     if (t.lobeSeparation) t.advance = Figure(o.Cell(4, r));
   }
 
+  const std::vector<AdvertisedEvents> advertised = AdvertisedEventsOf(s, prefs, dialogs);
   std::vector<double> lifts[2], durations[2];
   for (int i = 0; i < test.lobeCount; ++i) {
     const LobeData& lobe = test.Lobe(i);
@@ -561,7 +566,7 @@ CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& fol
       l.open050 = Figure(sum[LobeSummary::Open]);
       l.close050 = Figure(sum[LobeSummary::Close]);
       l.area = Figure(sum[LobeSummary::LobeArea]);
-      const AdvertisedEvents adv = AdvertisedEventsOf(s, prefs, dialogs, i);
+      const AdvertisedEvents& adv = advertised[static_cast<size_t>(i)];
       l.durationAdvertised = Figure(adv.duration);
       l.openAdvertised = Figure(adv.open);
       l.closeAdvertised = Figure(adv.close);
@@ -732,28 +737,31 @@ RefreshCounts Catalogue::Refresh(const RefreshProgress& progress) {
   if (cancel) return counts;
   if (progress) progress(total, total);
 
-  Transaction tx(db_);
-  for (const auto& path : vanished) {
-    DeletePath(db_, path);
-    ++counts.dropped;
-  }
-  for (const auto& path : vanishedUnreadable) DeletePath(db_, path);
-  for (Job& job : jobs) {
-    DeletePath(db_, job.path);
-    if (job.read.test) {
-      CatalogueTest& t = *job.read.test;
-      t.path = job.path;
-      SplitRelative(job.path, t.folder, t.fileName);
-      t.size = job.stamp.size;
-      t.mtime = job.stamp.mtime;
-      InsertTest(db_, t);
-      ++(job.wasStored ? counts.changed : counts.added);
-    } else {
-      InsertUnreadable(db_, job.path, job.stamp, job.read.reason);
-      if (job.wasStored) ++counts.dropped;
+  // Every change in one transaction; nothing to write, no transaction.
+  if (!vanished.empty() || !vanishedUnreadable.empty() || !jobs.empty()) {
+    Transaction tx(db_);
+    for (const auto& path : vanished) {
+      DeletePath(db_, path);
+      ++counts.dropped;
     }
+    for (const auto& path : vanishedUnreadable) DeletePath(db_, path);
+    for (Job& job : jobs) {
+      DeletePath(db_, job.path);
+      if (job.read.test) {
+        CatalogueTest& t = *job.read.test;
+        t.path = job.path;
+        SplitRelative(job.path, t.folder, t.fileName);
+        t.size = job.stamp.size;
+        t.mtime = job.stamp.mtime;
+        InsertTest(db_, t);
+        ++(job.wasStored ? counts.changed : counts.added);
+      } else {
+        InsertUnreadable(db_, job.path, job.stamp, job.read.reason);
+        if (job.wasStored) ++counts.dropped;
+      }
+    }
+    tx.Commit();
   }
-  tx.Commit();
 
   Statement u(db_, "SELECT path, reason FROM unreadable ORDER BY path");
   while (u.Step()) counts.unreadable.push_back({u.Text(0), u.Text(1)});
@@ -852,39 +860,36 @@ std::vector<SearchHit> Catalogue::Search(const SearchRequest& r) const {
   std::string lobeWhere;
   std::vector<Value> lobeParams;
   Query q = ConditionsOf(r, lobeWhere, lobeParams);
-  const bool lobeConditions = !lobeWhere.empty();
   std::string lobeDistance;
-  std::vector<Value> distanceParams;
-  AddDistance(lobeDistance, distanceParams, "l.lift", r.lift);
-  AddDistance(lobeDistance, distanceParams,
+  std::vector<Value> lobeDistanceParams;
+  AddDistance(lobeDistance, lobeDistanceParams, "l.lift", r.lift);
+  AddDistance(lobeDistance, lobeDistanceParams,
               r.height == SearchHeight::Advertised ? "l.duration_adv" : "l.duration050", r.duration);
   std::string testDistance;
   std::vector<Value> testParams;
   AddDistance(testDistance, testParams, "t.lobe_separation", r.lobeSeparation);
 
-  // closeness: the best lobe's distance plus the test's own.
+  // The lobe conditions in one pass over the lobes: the tests with a lobe
+  // that meets them all, with the distance of their best such lobe.
   std::string closeness = "NULL";
   std::vector<Value> params;
   if (!lobeDistance.empty() || !testDistance.empty()) {
-    std::string parts;
-    if (!lobeDistance.empty()) {
-      parts = "(SELECT MIN(" + lobeDistance + ") FROM lobes l WHERE l.test_id = t.id" + lobeWhere + ")";
-      params.insert(params.end(), distanceParams.begin(), distanceParams.end());
-      params.insert(params.end(), lobeParams.begin(), lobeParams.end());
-    }
+    std::string parts = lobeDistance.empty() ? std::string() : "m.distance";
     if (!testDistance.empty()) {
       parts += std::string(parts.empty() ? "" : " + ") + "(" + testDistance + ")";
       params.insert(params.end(), testParams.begin(), testParams.end());
     }
     closeness = "sqrt(" + parts + ")";
   }
-  std::string sql = std::string("SELECT ") + kTestColumns + ", " + closeness + " AS closeness FROM tests t WHERE " +
-                    q.where;
-  params.insert(params.end(), q.params.begin(), q.params.end());
-  if (lobeConditions) {
-    sql += " AND EXISTS (SELECT 1 FROM lobes l WHERE l.test_id = t.id" + lobeWhere + ")";
+  std::string sql = std::string("SELECT ") + kTestColumns + ", " + closeness + " AS closeness FROM tests t";
+  if (!lobeWhere.empty()) {
+    sql += " JOIN (SELECT l.test_id AS id, MIN(" + (lobeDistance.empty() ? std::string("0") : lobeDistance) +
+           ") AS distance FROM lobes l WHERE 1" + lobeWhere + " GROUP BY l.test_id) m ON m.id = t.id";
+    params.insert(params.end(), lobeDistanceParams.begin(), lobeDistanceParams.end());
     params.insert(params.end(), lobeParams.begin(), lobeParams.end());
   }
+  sql += " WHERE " + q.where;
+  params.insert(params.end(), q.params.begin(), q.params.end());
   if (r.order == SearchOrder::Closeness && closeness != "NULL")
     sql += " ORDER BY closeness, t.date_key DESC, t.path";
   else

@@ -32,13 +32,14 @@ struct TestSummary {
 TestSummary SummarizeTestFile(const std::string& path, const ProgramFolder& folder, const Preferences& prefs,
                               Dialogs& dialogs);
 
-// The events of lobe `lobe` of a summarised test at its advertised height
+// The events of every lobe of a summarised test at its advertised height
 // (the cam card's rating: lifter types 0 and 1 at the standard advertised
 // lift, others at their lash), as the duration report gives them in cam-card
-// mode. Texts as the report writes them; all empty when the lobe has none.
+// mode; one entry per lobe. Texts as the report writes them; all empty for a
+// lobe that has none.
 struct AdvertisedEvents {
-  std::string height, open, close, duration;
+  std::string open, close, duration;
 };
-AdvertisedEvents AdvertisedEventsOf(TestSummary& summary, const Preferences& prefs, Dialogs& dialogs, int lobe);
+std::vector<AdvertisedEvents> AdvertisedEventsOf(TestSummary& summary, const Preferences& prefs, Dialogs& dialogs);
 
 }  // namespace lobrix

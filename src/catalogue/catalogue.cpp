@@ -791,6 +791,26 @@ void Catalogue::UpdateFile(const std::string& absolutePath) {
   tx.Commit();
 }
 
+void Catalogue::NoteFileChanged(const ProgramFolder& folder, const Preferences& prefs, const std::string& path) {
+  Catalogue c;
+  c.folder_ = folder;
+  c.prefs_ = prefs;
+  c.file_ = folder.Path(kCatalogueFileName);
+  c.root_ = lobrix::LibraryRoot(folder);
+  if (c.RelativePath(path).empty()) return;
+  if (sqlite3_open_v2(c.file_.c_str(), &c.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+    return;
+  sqlite3_busy_timeout(c.db_, 5000);
+  if (StateOf(c.db_) != FileState::Usable) return;
+  try {
+    Exec(c.db_, "PRAGMA foreign_keys = ON");
+    Statement unit(c.db_, "SELECT value FROM meta WHERE key = 'unit'");
+    if (!unit.Step() || unit.Text(0) != UnitName(prefs.metric)) return;
+    c.UpdateFile(path);
+  } catch (const std::exception&) {
+  }
+}
+
 namespace {
 
 struct Query {

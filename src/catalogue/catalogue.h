@@ -156,6 +156,11 @@ class Catalogue {
   // file follow it at once (a file that is gone loses its rows).
   void UpdateFile(const std::string& absolutePath);
 
+  // The same where the program writes or deletes a test: done only when the
+  // program folder has a usable catalogue (none is made or rebuilt here) and
+  // quietly, since the next refresh finds what this misses.
+  static void NoteFileChanged(const ProgramFolder& folder, const Preferences& prefs, const std::string& path);
+
   std::vector<SearchHit> Search(const SearchRequest& request) const;
   // The tests closest to `figures`, nearest first; other fields of the
   // request narrow the search as usual. `exceptPath` (relative) is left out.

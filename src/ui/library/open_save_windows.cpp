@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "catalogue/catalogue.h"
 #include "files/test_file.h"
 #include "model/test_facts.h"
 #include "shell/cam_file_handover.h"
@@ -295,7 +296,11 @@ void OpenTestWindow::OpenChosen() {
 }
 
 void OpenTestWindow::DeleteChosen() {
-  if (DeleteLibraryTest(LibraryRoot(ctx_.folder) + "/" + ChosenFolder(), ChosenFile(), ctx_.dialogs)) FillFiles();
+  const std::string folder = LibraryRoot(ctx_.folder) + "/" + ChosenFolder();
+  if (DeleteLibraryTest(folder, ChosenFile(), ctx_.dialogs)) {
+    Catalogue::NoteFileChanged(ctx_.folder, ctx_.prefs, folder + "/" + ChosenFile());
+    FillFiles();
+  }
 }
 
 void OpenTestWindow::FolderMenu(const QString& action) {

@@ -507,24 +507,10 @@ std::string DateKey(const std::string& text) {
   return buf;
 }
 
-CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& folder, const Preferences& prefs) {
-  CatalogueRead out;
-  if (::access(path.c_str(), R_OK) != 0) {
-    out.reason = std::string("can not be opened: ") + std::strerror(errno);
-    return out;
-  }
-  QuietDialogs dialogs;
-  TestSummary s = SummarizeTestFile(path, folder, prefs, dialogs);
-  if (!s.read.Ok()) {
-    if (s.read.status == ReadStatus::Damaged) {
-      const std::string& m = s.read.message;
-      const size_t cr = m.rfind('\r');
-      out.reason = "damaged: " + (cr == std::string::npos ? m : m.substr(cr + 1));
-    } else {
-      out.reason = "not a test file";
-    }
-    return out;
-  }
+namespace {
+
+// The catalogue's record of a summarised test (path and stamp aside).
+CatalogueTest FromSummary(TestSummary& s, const Preferences& prefs, Dialogs& dialogs) {
   const CamTest& test = s.test;
   CatalogueTest t;
   t.version = VersionText(s.read.version);
@@ -580,8 +566,43 @@ CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& fol
   t.exhaustLift = Mean(lifts[1]);
   t.intakeDuration050 = Mean(durations[0]);
   t.exhaustDuration050 = Mean(durations[1]);
-  out.test = std::move(t);
+  return t;
+}
+
+}  // namespace
+
+CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& folder, const Preferences& prefs) {
+  CatalogueRead out;
+  if (::access(path.c_str(), R_OK) != 0) {
+    out.reason = std::string("can not be opened: ") + std::strerror(errno);
+    return out;
+  }
+  QuietDialogs dialogs;
+  TestSummary s = SummarizeTestFile(path, folder, prefs, dialogs);
+  if (!s.read.Ok()) {
+    if (s.read.status == ReadStatus::Damaged) {
+      const std::string& m = s.read.message;
+      const size_t cr = m.rfind('\r');
+      out.reason = "damaged: " + (cr == std::string::npos ? m : m.substr(cr + 1));
+    } else {
+      out.reason = "not a test file";
+    }
+    return out;
+  }
+  out.test = FromSummary(s, prefs, dialogs);
   return out;
+}
+
+CatalogueTest CatalogueTestOf(const CamTest& test, const Preferences& prefs) {
+  QuietDialogs dialogs;
+  TestSummary s = SummarizeTest(test, prefs, dialogs);
+  return FromSummary(s, prefs, dialogs);
+}
+
+
+std::string RefreshSummaryText(const RefreshCounts& n) {
+  return "Catalogue refreshed: " + std::to_string(n.added) + " added, " + std::to_string(n.changed) + " changed, " +
+         std::to_string(n.dropped) + " dropped, " + std::to_string(n.unreadable.size()) + " unreadable";
 }
 
 CamFigures FiguresOf(const CatalogueTest& t) {

@@ -68,6 +68,9 @@ struct CatalogueRead {
   std::string reason;
 };
 CatalogueRead ReadForCatalogue(const std::string& path, const ProgramFolder& folder, const Preferences& prefs);
+// The figures of a test held in memory (the current test), e.g. to find the
+// tests similar to it; path, size and time are left empty.
+CatalogueTest CatalogueTestOf(const CamTest& test, const Preferences& prefs);
 
 // "10-15-26", "07/04/02" or "7/4/2002" (month, day, year; two-digit years
 // from 70 are 19xx, below 70 20xx) and "2026-10-15" as "2026-10-15"; empty
@@ -88,6 +91,9 @@ struct RefreshCounts {
   int unchanged = 0;
   std::vector<UnreadableFile> unreadable;  // every file of the library that is not catalogued, sorted by path
 };
+
+// "Catalogue refreshed: 2 added, 0 changed, 1 dropped, 1 unreadable"
+std::string RefreshSummaryText(const RefreshCounts& counts);
 
 // Progress of a refresh: files read so far of those to read; return false to
 // cancel (nothing is written then).

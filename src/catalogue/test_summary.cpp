@@ -6,15 +6,31 @@
 
 namespace lobrix {
 
-TestSummary SummarizeTestFile(const std::string& path, const ProgramFolder& folder, const Preferences& prefs,
-                              Dialogs& dialogs) {
-  TestSummary s;
-  s.read = ReadTest(TestFileContext{s.test, folder, prefs, dialogs}, ReadMode::Named, path);
-  if (!s.read.Ok()) return s;
+namespace {
+
+void Summarize(TestSummary& s, const Preferences& prefs, Dialogs& dialogs) {
   s.analysis.currentOutputName = kSummaryOutputName;
   const AnalysisContext ctx{s.test, prefs, s.analysis, dialogs};
   s.failedLobes = SummarizeAllLobes(ctx);
   s.compare = MakeOutput(ctx, OutputMode::Report, "Compare Lobes", 0);
+}
+
+}  // namespace
+
+TestSummary SummarizeTestFile(const std::string& path, const ProgramFolder& folder, const Preferences& prefs,
+                              Dialogs& dialogs) {
+  TestSummary s;
+  s.read = ReadTest(TestFileContext{s.test, folder, prefs, dialogs}, ReadMode::Named, path);
+  if (s.read.Ok()) Summarize(s, prefs, dialogs);
+  return s;
+}
+
+TestSummary SummarizeTest(const CamTest& test, const Preferences& prefs, Dialogs& dialogs) {
+  TestSummary s;
+  s.test = test;
+  s.read.status = ReadStatus::Read;
+  s.read.version = TestFileVersion::V3_2D;
+  Summarize(s, prefs, dialogs);
   return s;
 }
 

@@ -31,6 +31,8 @@ struct TestSummary {
 // Messages of the reading and of the analyses go to `dialogs`.
 TestSummary SummarizeTestFile(const std::string& path, const ProgramFolder& folder, const Preferences& prefs,
                               Dialogs& dialogs);
+// The same for a test held in memory (the current test), which stays as it is.
+TestSummary SummarizeTest(const CamTest& test, const Preferences& prefs, Dialogs& dialogs);
 
 // The events of every lobe of a summarised test at its advertised height
 // (the cam card's rating: lifter types 0 and 1 at the standard advertised

@@ -6,6 +6,7 @@
 #include "app/cli/table_output.h"
 #include "base/text.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/search_fields.h"
 #include "setup/preferences.h"
 
 namespace lobrix::cli {
@@ -32,8 +33,7 @@ int CatalogueCommand(const ProgramFolder& folder, const std::vector<std::string>
   if (!c) return 2;
   try {
     const RefreshCounts n = c->Refresh();
-    out << "Catalogue refreshed: " << n.added << " added, " << n.changed << " changed, " << n.dropped
-        << " dropped, " << n.unreadable.size() << " unreadable\n";
+    out << RefreshSummaryText(n) << "\n";
     for (const auto& u : n.unreadable) out << "Unreadable: " << u.path << ": " << u.reason << "\n";
   } catch (const std::exception& e) {
     err << "lobrix-cli: the catalogue " << c->FilePath() << " could not be refreshed: " << e.what() << "\n";
@@ -42,22 +42,12 @@ int CatalogueCommand(const ProgramFolder& folder, const std::vector<std::string>
   return 0;
 }
 
-// "MIN:MAX", either side may be left out.
+// "MIN:MAX", either side may be left out (not both).
 bool ParseRange(const std::string& text, FigureRange& range) {
   const size_t colon = text.find(':');
-  if (colon == std::string::npos) return false;
-  auto side = [](const std::string& s, std::optional<double>& v) {
-    const std::string t = Trim(s);
-    if (t.empty()) return true;
-    if (!StartsWithNumber(t) || ShortNumber(ParseLeadingNumber(t)) != ShortNumber(std::stod("0" + t))) return false;
-    v = ParseLeadingNumber(t);
-    return true;
-  };
-  return side(text.substr(0, colon), range.min) && side(text.substr(colon + 1), range.max) && range.Given();
+  return colon != std::string::npos && ParseFigureRange(text.substr(0, colon), text.substr(colon + 1), range) &&
+         range.Given();
 }
-
-std::string Lift(const std::optional<double>& v) { return v ? FormatPattern(*v, "###.0000") : std::string(); }
-std::string Degrees(const std::optional<double>& v) { return v ? FormatPattern(*v, "####.00") : std::string(); }
 
 int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   static const char* kUsage =
@@ -143,23 +133,8 @@ int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std:
   }
   const bool closeness = !similarTo.empty() || r.order == SearchOrder::Closeness;
   Table table;
-  table.push_back({"File", "Cam Number", "Date", "Operator", "Int Lift", "Int Dur", "Exh Lift", "Exh Dur",
-                   "Lobe Sep."});
-  if (closeness) table[0].push_back("Closeness");
-  for (const SearchHit& h : hits) {
-    const CatalogueTest& t = h.test;
-    std::vector<std::string> row = {t.path,
-                                    t.camNumber,
-                                    t.testDate,
-                                    t.operatorName,
-                                    Lift(t.intakeLift),
-                                    Degrees(t.intakeDuration050),
-                                    Lift(t.exhaustLift),
-                                    Degrees(t.exhaustDuration050),
-                                    Degrees(t.lobeSeparation)};
-    if (closeness) row.push_back(h.closeness ? FormatPattern(*h.closeness, "###0.00") : std::string());
-    table.push_back(std::move(row));
-  }
+  table.push_back(HitTitles(closeness));
+  for (const SearchHit& h : hits) table.push_back(HitRow(h, closeness));
   PrintTable(table, format, out);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/library/find_tests_window.h"
+#include "ui/library/library_windows.h"
 
 namespace lobrix {
 namespace {
@@ -85,6 +86,16 @@ TEST(FindTestsWindow, FindsTheExamplesByCamNumberDurationAndSimilarity) {
   Click(w, "cmdOpen");
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(s.ctx->test.testName, "SBC-V8");
+}
+
+TEST(FindTestsWindow, TheOpenWindowHasAFindButtonForOpeningOnly) {
+  Shop s;
+  ui::OpenTestWindow open(*s.ctx);
+  auto* find = open.findChild<QPushButton*>("cmdFind");
+  ASSERT_TRUE(find);
+  EXPECT_FALSE(find->isHidden());
+  ui::OpenTestWindow graph(*s.ctx, nullptr, ui::OpenPurpose::AddToGraph);
+  EXPECT_TRUE(graph.findChild<QPushButton*>("cmdFind")->isHidden());
 }
 
 TEST(FindTestsWindow, AGarbageCatalogueIsRebuiltWithOneMessage) {

@@ -24,6 +24,7 @@
 #include "shell/library_flow.h"
 #include "forms/help_topics.h"
 #include "ui/help/help_window.h"
+#include "ui/library/find_tests_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
 
@@ -135,7 +136,14 @@ OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent, OpenPurpose pur
   delete_ = new QPushButton("&Delete", this);
   advanced_ = new QPushButton("&Advanced", this);
   auto* cancel = new QPushButton("Cancel", this);
-  for (auto* b : {open, delete_, advanced_, cancel, MakeHelpButton(this, ctx_.folder, kOpenHelpTopic)})
+  // The whole library searched at once; a test opened there is opened here.
+  auto* find = new QPushButton("&Find...", this);
+  find->setObjectName("cmdFind");
+  find->setVisible(purpose_ == OpenPurpose::OpenTest);
+  connect(find, &QPushButton::clicked, this, [this] {
+    if (RunFindTests(this, ctx_)) accept();
+  });
+  for (auto* b : {open, find, delete_, advanced_, cancel, MakeHelpButton(this, ctx_.folder, kOpenHelpTopic)})
     buttons->addWidget(b);
   right->addLayout(buttons);
   top->addLayout(right, 1);

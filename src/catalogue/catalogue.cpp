@@ -755,8 +755,8 @@ RefreshCounts Catalogue::Refresh(const RefreshProgress& progress) {
     if (progress && !progress(done, total)) cancel = true;
   }
   for (auto& t : threads) t.join();
-  if (cancel) return counts;
-  if (progress) progress(total, total);
+  // Cancelled, also at the last moment: nothing is written.
+  if (cancel || (progress && !progress(total, total))) return RefreshCounts{};
 
   // Every change in one transaction; nothing to write, no transaction.
   if (!vanished.empty() || !vanishedUnreadable.empty() || !jobs.empty()) {

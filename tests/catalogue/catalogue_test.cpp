@@ -325,6 +325,50 @@ TEST_F(CatalogueLibrary, SearchTextThatLooksLikeSqlFindsNothingAndChangesNothing
   EXPECT_EQ(c.Search({}).size(), 4u);
 }
 
+TEST_F(CatalogueLibrary, ACancelledRefreshWritesNothing) {
+  Catalogue c = Open();
+  int calls = 0;
+  const RefreshCounts n = c.Refresh([&calls](int, int) {
+    ++calls;
+    return false;
+  });
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(n.added, 0);
+  EXPECT_EQ(c.TestCount(), 0);
+  EXPECT_EQ(c.Refresh().added, 4);
+}
+
+TEST_F(CatalogueLibrary, AFileSavedOrDeletedByTheProgramIsFollowedAtOnce) {
+  const std::string file = folder_.Root() + "/" + kCatalogueFileName;
+  const std::string nearPath = folder_.Root() + "/camdata/" + kNear.path;
+  // No catalogue: none is made.
+  Catalogue::NoteFileChanged(folder_, prefs_, nearPath);
+  EXPECT_FALSE(fs::exists(file));
+
+  { Open().Refresh(); }
+  SpecTest moved = kNear;
+  moved.path = "SHOP-C/HFT-220";
+  WriteSpecTest(folder_, moved);
+  Catalogue::NoteFileChanged(folder_, prefs_, folder_.Root() + "/camdata/" + moved.path);
+  fs::remove(nearPath);
+  Catalogue::NoteFileChanged(folder_, prefs_, nearPath);
+  Catalogue c = Open();
+  EXPECT_TRUE(c.Find(moved.path));
+  EXPECT_FALSE(c.Find(kNear.path));
+  const RefreshCounts n = c.Refresh();
+  EXPECT_EQ(n.added + n.changed + n.dropped, 0);
+
+  // A catalogue of the other lift unit is read again whole, in millimetres.
+  Preferences metric;
+  metric.metric = true;
+  std::string notice, problem;
+  std::optional<Catalogue> mm = Catalogue::Open(folder_, metric, notice, problem);
+  ASSERT_TRUE(mm) << problem;
+  EXPECT_EQ(mm->Refresh().added, 4);
+  EXPECT_EQ(mm->Find(kRace.path)->units, "mm");
+  EXPECT_NEAR(mm->Find(kRace.path)->intakeLift.value_or(0), .600 * 25.4, .03);
+}
+
 TEST(DateKey, MonthDayYearAndIsoDates) {
   const std::pair<const char*, const char*> cases[] = {
       {"10-15-26", "2026-10-15"}, {"07/04/02", "2002-07-04"}, {"7/4/1999", "1999-07-04"},

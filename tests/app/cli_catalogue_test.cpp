@@ -44,6 +44,9 @@ TEST(CliCatalogue, RefreshCountsAndListsTheUnreadable) {
 
 TEST(CliCatalogue, FindByFieldsRangesAndSimilarity) {
   TempDir home;
+  CliRun empty = RunCli(home, {"find"});
+  EXPECT_EQ(empty.status, 3);
+  EXPECT_EQ(empty.err, "lobrix-cli: the catalogue is empty: lobrix-cli catalogue refresh fills it\n");
   ASSERT_EQ(RunCli(home, {"catalogue", "refresh"}).status, 0);
 
   CliRun r = RunCli(home, {"find", "--cam-number", "hft 220*"});

@@ -128,7 +128,8 @@ int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std:
     return 2;
   }
   if (hits.empty()) {
-    err << "lobrix-cli: no test found\n";
+    err << (c->TestCount() == 0 ? "lobrix-cli: the catalogue is empty: lobrix-cli catalogue refresh fills it\n"
+                                : "lobrix-cli: no test found\n");
     return 3;
   }
   const bool closeness = !similarTo.empty() || r.order == SearchOrder::Closeness;

@@ -307,78 +307,96 @@ CatalogueTest TestOfRow(const Statement& s) {
   return t;
 }
 
-void InsertTest(sqlite3* db, const CatalogueTest& t) {
-  Statement s(db,
-              "INSERT INTO tests(path, folder, file_name, size, mtime, version, cam_number, grind, operator, "
-              "test_date, test_time, date_key, data_type, lobe_count, units, comments, lobe_separation, advance, "
-              "intake_lift, intake_duration050, exhaust_lift, exhaust_duration050) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-              "?21, ?22)");
-  s.Bind(1, t.path);
-  s.Bind(2, t.folder);
-  s.Bind(3, t.fileName);
-  s.Bind(4, t.size);
-  s.Bind(5, t.mtime);
-  s.Bind(6, t.version);
-  s.Bind(7, t.camNumber);
-  s.Bind(8, t.grind);
-  s.Bind(9, t.operatorName);
-  s.Bind(10, t.testDate);
-  s.Bind(11, t.testTime);
-  s.Bind(12, t.dateKey);
-  s.Bind(13, t.dataType);
-  s.Bind(14, static_cast<std::int64_t>(t.lobeCount));
-  s.Bind(15, t.units);
-  s.Bind(16, t.comments);
-  s.Bind(17, t.lobeSeparation);
-  s.Bind(18, t.advance);
-  s.Bind(19, t.intakeLift);
-  s.Bind(20, t.intakeDuration050);
-  s.Bind(21, t.exhaustLift);
-  s.Bind(22, t.exhaustDuration050);
-  s.Step();
-  const std::int64_t id = sqlite3_last_insert_rowid(db);
-  Statement l(db,
-              "INSERT INTO lobes(test_id, idx, name, kind, cylinder, lift, duration050, open050, close050, "
-              "duration_adv, open_adv, close_adv, centerline, area) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-  for (const CatalogueLobe& lobe : t.lobes) {
-    l.Reset();
-    l.Bind(1, id);
-    l.Bind(2, static_cast<std::int64_t>(lobe.index));
-    l.Bind(3, lobe.name);
-    l.Bind(4, std::string(lobe.kind == LobeKind::Intake ? "intake" : "exhaust"));
-    l.Bind(5, static_cast<std::int64_t>(lobe.cylinder));
-    l.Bind(6, lobe.lift);
-    l.Bind(7, lobe.duration050);
-    l.Bind(8, lobe.open050);
-    l.Bind(9, lobe.close050);
-    l.Bind(10, lobe.durationAdvertised);
-    l.Bind(11, lobe.openAdvertised);
-    l.Bind(12, lobe.closeAdvertised);
-    l.Bind(13, lobe.centerline);
-    l.Bind(14, lobe.area);
-    l.Step();
+// The statements of a refresh's writing, prepared once for all its files.
+class Writer {
+ public:
+  explicit Writer(sqlite3* db)
+      : db_(db),
+        insertTest_(
+            db,
+            "INSERT INTO tests(path, folder, file_name, size, mtime, version, cam_number, grind, operator, "
+            "test_date, test_time, date_key, data_type, lobe_count, units, comments, lobe_separation, advance, "
+            "intake_lift, intake_duration050, exhaust_lift, exhaust_duration050) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+            "?21, ?22)"),
+        insertLobe_(db,
+                    "INSERT INTO lobes(test_id, idx, name, kind, cylinder, lift, duration050, open050, close050, "
+                    "duration_adv, open_adv, close_adv, centerline, area) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
+        deleteTest_(db, "DELETE FROM tests WHERE path = ?1"),
+        deleteUnreadable_(db, "DELETE FROM unreadable WHERE path = ?1"),
+        insertUnreadable_(db, "INSERT INTO unreadable(path, size, mtime, reason) VALUES (?1, ?2, ?3, ?4)") {}
+
+  void InsertTest(const CatalogueTest& t) {
+    Statement& s = insertTest_;
+    s.Reset();
+    s.Bind(1, t.path);
+    s.Bind(2, t.folder);
+    s.Bind(3, t.fileName);
+    s.Bind(4, t.size);
+    s.Bind(5, t.mtime);
+    s.Bind(6, t.version);
+    s.Bind(7, t.camNumber);
+    s.Bind(8, t.grind);
+    s.Bind(9, t.operatorName);
+    s.Bind(10, t.testDate);
+    s.Bind(11, t.testTime);
+    s.Bind(12, t.dateKey);
+    s.Bind(13, t.dataType);
+    s.Bind(14, static_cast<std::int64_t>(t.lobeCount));
+    s.Bind(15, t.units);
+    s.Bind(16, t.comments);
+    s.Bind(17, t.lobeSeparation);
+    s.Bind(18, t.advance);
+    s.Bind(19, t.intakeLift);
+    s.Bind(20, t.intakeDuration050);
+    s.Bind(21, t.exhaustLift);
+    s.Bind(22, t.exhaustDuration050);
+    s.Step();
+    const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    Statement& l = insertLobe_;
+    for (const CatalogueLobe& lobe : t.lobes) {
+      l.Reset();
+      l.Bind(1, id);
+      l.Bind(2, static_cast<std::int64_t>(lobe.index));
+      l.Bind(3, lobe.name);
+      l.Bind(4, std::string(lobe.kind == LobeKind::Intake ? "intake" : "exhaust"));
+      l.Bind(5, static_cast<std::int64_t>(lobe.cylinder));
+      l.Bind(6, lobe.lift);
+      l.Bind(7, lobe.duration050);
+      l.Bind(8, lobe.open050);
+      l.Bind(9, lobe.close050);
+      l.Bind(10, lobe.durationAdvertised);
+      l.Bind(11, lobe.openAdvertised);
+      l.Bind(12, lobe.closeAdvertised);
+      l.Bind(13, lobe.centerline);
+      l.Bind(14, lobe.area);
+      l.Step();
+    }
   }
-}
 
-void DeletePath(sqlite3* db, const std::string& path) {
-  Statement t(db, "DELETE FROM tests WHERE path = ?1");
-  t.Bind(1, path);
-  t.Step();
-  Statement u(db, "DELETE FROM unreadable WHERE path = ?1");
-  u.Bind(1, path);
-  u.Step();
-}
+  void DeletePath(const std::string& path) {
+    for (Statement* d : {&deleteTest_, &deleteUnreadable_}) {
+      d->Reset();
+      d->Bind(1, path);
+      d->Step();
+    }
+  }
 
-void InsertUnreadable(sqlite3* db, const std::string& path, const Stamp& stamp, const std::string& reason) {
-  Statement s(db, "INSERT INTO unreadable(path, size, mtime, reason) VALUES (?1, ?2, ?3, ?4)");
-  s.Bind(1, path);
-  s.Bind(2, stamp.size);
-  s.Bind(3, stamp.mtime);
-  s.Bind(4, reason);
-  s.Step();
-}
+  void InsertUnreadable(const std::string& path, const Stamp& stamp, const std::string& reason) {
+    Statement& s = insertUnreadable_;
+    s.Reset();
+    s.Bind(1, path);
+    s.Bind(2, stamp.size);
+    s.Bind(3, stamp.mtime);
+    s.Bind(4, reason);
+    s.Step();
+  }
+
+ private:
+  sqlite3* db_;
+  Statement insertTest_, insertLobe_, deleteTest_, deleteUnreadable_, insertUnreadable_;
+};
 
 class Transaction {
  public:
@@ -426,8 +444,8 @@ void CreateSchema(sqlite3* db, bool metric) {
 
 sqlite3* OpenFile(const std::string& file, std::string& problem) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+      SQLITE_OK) {
     problem = "The catalogue " + file + " can not be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return nullptr;
@@ -542,8 +560,8 @@ CatalogueTest FromSummary(TestSummary& s, const Preferences& prefs, Dialogs& dia
     l.name = lobe.name;
     l.kind = KindOfLobe(lobe);
     l.cylinder = CylinderOfName(lobe.name);
-    const bool analysed = lobe.pointCount > 0 && std::find(s.failedLobes.begin(), s.failedLobes.end(), i) ==
-                                                     s.failedLobes.end();
+    const bool analysed =
+        lobe.pointCount > 0 && std::find(s.failedLobes.begin(), s.failedLobes.end(), i) == s.failedLobes.end();
     if (analysed) {
       const LobeSummary& sum = lobe.summary;
       l.lift = Figure(sum[LobeSummary::LobeLift]);
@@ -598,7 +616,6 @@ CatalogueTest CatalogueTestOf(const CamTest& test, const Preferences& prefs) {
   TestSummary s = SummarizeTest(test, prefs, dialogs);
   return FromSummary(s, prefs, dialogs);
 }
-
 
 std::string RefreshSummaryText(const RefreshCounts& n) {
   return "Catalogue refreshed: " + std::to_string(n.added) + " added, " + std::to_string(n.changed) + " changed, " +
@@ -658,8 +675,8 @@ std::optional<Catalogue> Catalogue::Open(const ProgramFolder& folder, const Pref
     }
     // Its journal belongs to the old file.
     for (const char* extra : {"-wal", "-shm", "-journal"}) fs::remove(c.file_ + extra, ec);
-    notice = "The catalogue " + c.file_ + " could not be used; it was moved to " + aside +
-             " and a new catalogue is built.";
+    notice =
+        "The catalogue " + c.file_ + " could not be used; it was moved to " + aside + " and a new catalogue is built.";
     c.db_ = OpenFile(c.file_, problem);
     if (!c.db_) return std::nullopt;
     state = FileState::Empty;
@@ -761,23 +778,24 @@ RefreshCounts Catalogue::Refresh(const RefreshProgress& progress) {
   // Every change in one transaction; nothing to write, no transaction.
   if (!vanished.empty() || !vanishedUnreadable.empty() || !jobs.empty()) {
     Transaction tx(db_);
+    Writer writer(db_);
     for (const auto& path : vanished) {
-      DeletePath(db_, path);
+      writer.DeletePath(path);
       ++counts.dropped;
     }
-    for (const auto& path : vanishedUnreadable) DeletePath(db_, path);
+    for (const auto& path : vanishedUnreadable) writer.DeletePath(path);
     for (Job& job : jobs) {
-      DeletePath(db_, job.path);
+      writer.DeletePath(job.path);
       if (job.read.test) {
         CatalogueTest& t = *job.read.test;
         t.path = job.path;
         SplitRelative(job.path, t.folder, t.fileName);
         t.size = job.stamp.size;
         t.mtime = job.stamp.mtime;
-        InsertTest(db_, t);
+        writer.InsertTest(t);
         ++(job.wasStored ? counts.changed : counts.added);
       } else {
-        InsertUnreadable(db_, job.path, job.stamp, job.read.reason);
+        writer.InsertUnreadable(job.path, job.stamp, job.read.reason);
         if (job.wasStored) ++counts.dropped;
       }
     }
@@ -796,7 +814,8 @@ void Catalogue::UpdateFile(const std::string& absolutePath) {
   CatalogueRead read;
   if (stamp) read = ReadForCatalogue(absolutePath, folder_, prefs_);
   Transaction tx(db_);
-  DeletePath(db_, rel);
+  Writer writer(db_);
+  writer.DeletePath(rel);
   if (stamp) {
     if (read.test) {
       CatalogueTest& t = *read.test;
@@ -804,9 +823,9 @@ void Catalogue::UpdateFile(const std::string& absolutePath) {
       SplitRelative(rel, t.folder, t.fileName);
       t.size = stamp->size;
       t.mtime = stamp->mtime;
-      InsertTest(db_, t);
+      writer.InsertTest(t);
     } else {
-      InsertUnreadable(db_, rel, *stamp, read.reason);
+      writer.InsertUnreadable(rel, *stamp, read.reason);
     }
   }
   tx.Commit();
@@ -975,8 +994,8 @@ std::vector<SearchHit> Catalogue::Similar(const CamFigures& f, const SearchReque
     params.emplace_back(term.scale);
     params.emplace_back(kMissing);
   }
-  std::string sql = std::string("SELECT ") + kTestColumns + ", sqrt(" + sum + ") AS closeness FROM tests t WHERE " +
-                    q.where;
+  std::string sql =
+      std::string("SELECT ") + kTestColumns + ", sqrt(" + sum + ") AS closeness FROM tests t WHERE " + q.where;
   params.insert(params.end(), q.params.begin(), q.params.end());
   if (!lobeWhere.empty()) {
     sql += " AND EXISTS (SELECT 1 FROM lobes l WHERE l.test_id = t.id" + lobeWhere + ")";

@@ -112,7 +112,7 @@ enum class SearchOrder { Date, Closeness };
 struct SearchRequest {
   std::string camNumber;  // pattern ("*" any run, "?" one character) on the cam number or the file name
   std::string folder;
-  std::string words;  // every word must be in the comments
+  std::string words;         // every word must be in the comments
   std::string since, until;  // dates as DateKey reads them
   std::string operatorName;  // pattern like camNumber
   std::optional<LobeKind> kind;
@@ -132,7 +132,7 @@ struct CamFigures {
 CamFigures FiguresOf(const CatalogueTest& test);
 
 struct SearchHit {
-  CatalogueTest test;  // without lobes
+  CatalogueTest test;               // without lobes
   std::optional<double> closeness;  // 0 is a perfect match
 };
 

@@ -82,7 +82,7 @@ std::optional<SearchRequest> RequestFromFields(const SearchFields& f, std::strin
 }
 
 std::vector<std::string> HitTitles(bool closeness) {
-  std::vector<std::string> t = {"File",     "Cam Number", "Date",    "Operator", "Int Lift",
+  std::vector<std::string> t = {"File",    "Cam Number", "Date",    "Operator", "Int Lift",
                                 "Int Dur", "Exh Lift",   "Exh Dur", "Lobe Sep."};
   if (closeness) t.push_back("Closeness");
   return t;

@@ -77,14 +77,13 @@ TEST(CliCatalogue, FindByFieldsRangesAndSimilarity) {
   EXPECT_EQ(r.out.find("SBC-HAND"), std::string::npos);
   EXPECT_NE(r.out.find("SBC-V8"), std::string::npos);
 
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"find", "--kind", "both"},
-           {"find", "--lift", "abc"},
-           {"find", "--lift", ":"},
-           {"find", "--since", "yesterday"},
-           {"find", "--height", ".040"},
-           {"find", "--limit", "0"},
-           {"find", "--cam-number"}})
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"find", "--kind", "both"},
+                                                                                   {"find", "--lift", "abc"},
+                                                                                   {"find", "--lift", ":"},
+                                                                                   {"find", "--since", "yesterday"},
+                                                                                   {"find", "--height", ".040"},
+                                                                                   {"find", "--limit", "0"},
+                                                                                   {"find", "--cam-number"}})
     EXPECT_EQ(RunCli(home, bad).status, 1) << bad[1];
   EXPECT_EQ(RunCli(home, {"find", "--similar-to", home.Path("nowhere")}).status, 2);
 }

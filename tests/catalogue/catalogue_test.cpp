@@ -68,6 +68,7 @@ void WriteSpecTest(const ProgramFolder& folder, const SpecTest& s) {
   ASSERT_TRUE(WriteTest({test, folder, prefs, dialogs}, WriteTarget::SaveAs, path).ok);
 }
 
+// clang-format off
 const SpecTest kMild{"SHOP-A/HFT-218",  "HFT 218/225", "Ann Lee", "H1", "04-10-26",
                      "Mild street grind\r\nhydraulic flat tappet",
                      .450, 19, 19, .460, 30, 14};  // int 218, exh 224, LSA 94
@@ -79,6 +80,7 @@ const SpecTest kRace{"SHOP-B/XR-270",   "XR 270 R", "ann lee", "R7", "11-02-25",
                      .600, 40, 50, .610, 58, 36};  // int 270, exh 274, LSA 98
 const SpecTest kOld{"SHOP-B/OLD-1",     "OLD 1", "Carl", "", "01-05-99", "gone soon",
                     .300, 10, 10, .300, 10, 10};  // int 200, exh 200, LSA 90
+// clang-format on
 
 class CatalogueLibrary : public ::testing::Test {
  protected:
@@ -204,36 +206,50 @@ TEST_F(CatalogueLibrary, EverySearchFieldNarrowsTheTestsFound) {
       {"comment words", req([](SearchRequest& r) { r.words = "street"; }), {near, mild}},
       {"every comment word", req([](SearchRequest& r) { r.words = "street flat"; }), {mild}},
       {"since", req([](SearchRequest& r) { r.since = "2026-01-01"; }), {near, mild}},
-      {"date range", req([](SearchRequest& r) {
+      {"date range",
+       req([](SearchRequest& r) {
          r.since = "10/1/2025";
          r.until = "04-30-26";
        }),
        {mild, race}},
       {"operator", req([](SearchRequest& r) { r.operatorName = "ANN LEE"; }), {mild, race}},
-      {"intake duration at .050", req([](SearchRequest& r) {
+      {"intake duration at .050",
+       req([](SearchRequest& r) {
          r.kind = LobeKind::Intake;
          r.duration = {217, 221};
        }),
        {near, mild}},
-      {"exhaust duration at .050", req([](SearchRequest& r) {
+      {"exhaust duration at .050",
+       req([](SearchRequest& r) {
          r.kind = LobeKind::Exhaust;
          r.duration = {223, 225};
        }),
        {mild}},
-      {"lift and duration of the same lobe", req([](SearchRequest& r) {
+      {"lift and duration of the same lobe",
+       req([](SearchRequest& r) {
          r.lift = {.455, .470};
          r.duration = {223, 227};
        }),
        {near, mild}},
       {"lift, open range", req([](SearchRequest& r) { r.lift.min = .5; }), {race}},
-      {"advertised duration", req([](SearchRequest& r) {
+      {"advertised duration",
+       req([](SearchRequest& r) {
          r.height = SearchHeight::Advertised;
          r.duration = {240, 250};
        }),
        {old}},
-      {"the same range at .050", req([](SearchRequest& r) { r.duration = {240, 250}; }), {}},
-      {"lobe separation", req([](SearchRequest& r) { r.lobeSeparation = {93, 95}; }), {near, mild}},
-      {"all combined", req([](SearchRequest& r) {
+      {"the same range at .050",
+       req([](SearchRequest& r) {
+         r.duration = {240, 250};
+       }),
+       {}},
+      {"lobe separation",
+       req([](SearchRequest& r) {
+         r.lobeSeparation = {93, 95};
+       }),
+       {near, mild}},
+      {"all combined",
+       req([](SearchRequest& r) {
          r.camNumber = "HFT*";
          r.folder = "SHOP-A";
          r.operatorName = "bob*";
@@ -311,11 +327,11 @@ TEST_F(CatalogueLibrary, SearchTextThatLooksLikeSqlFindsNothingAndChangesNothing
   c.Refresh();
   const std::string sql = "'; DROP TABLE tests; --";
   for (auto set : std::vector<void (*)(SearchRequest&, const std::string&)>{
-           [](SearchRequest& r, const std::string& s) { r.camNumber = s; },
-           [](SearchRequest& r, const std::string& s) { r.folder = s; },
-           [](SearchRequest& r, const std::string& s) { r.words = s; },
-           [](SearchRequest& r, const std::string& s) { r.operatorName = s; },
-           [](SearchRequest& r, const std::string& s) { r.words = s + " \"street\" OR *"; },
+           [](SearchRequest&r, const std::string&s) { r.camNumber = s; },
+           [](SearchRequest&r, const std::string&s) { r.folder = s; },
+           [](SearchRequest&r, const std::string&s) { r.words = s; },
+           [](SearchRequest&r, const std::string&s) { r.operatorName = s; },
+           [](SearchRequest&r, const std::string&s) { r.words = s + " \"street\" OR *"; },
        }) {
     SearchRequest r;
     set(r, sql);
@@ -371,10 +387,17 @@ TEST_F(CatalogueLibrary, AFileSavedOrDeletedByTheProgramIsFollowedAtOnce) {
 
 TEST(DateKey, MonthDayYearAndIsoDates) {
   const std::pair<const char*, const char*> cases[] = {
-      {"10-15-26", "2026-10-15"}, {"07/04/02", "2002-07-04"}, {"7/4/1999", "1999-07-04"},
-      {"01-05-70", "1970-01-05"}, {"2026-03-01", "2026-03-01"}, {" 12.31.69 ", "2069-12-31"},
-      {"13-01-26", ""},           {"10-15", ""},                {"", ""},
-      {"ten", ""},                {"10-15-261", ""},
+      {"10-15-26", "2026-10-15"},
+      {"07/04/02", "2002-07-04"},
+      {"7/4/1999", "1999-07-04"},
+      {"01-05-70", "1970-01-05"},
+      {"2026-03-01", "2026-03-01"},
+      {" 12.31.69 ", "2069-12-31"},
+      {"13-01-26", ""},
+      {"10-15", ""},
+      {"", ""},
+      {"ten", ""},
+      {"10-15-261", ""},
   };
   for (const auto& [text, key] : cases) EXPECT_EQ(DateKey(text), key) << text;
 }

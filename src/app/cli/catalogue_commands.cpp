@@ -77,8 +77,10 @@ int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std:
       ok = next() && (r.operatorName = v, true);
     } else if (a == "--since" || a == "--until") {
       ok = next() && !DateKey(v).empty();
-      if (ok) (a == "--since" ? r.since : r.until) = v;
-      else err << "lobrix-cli: " << a << ": a date is month-day-year (10-15-26, 10/15/2026) or 2026-10-15\n";
+      if (ok)
+        (a == "--since" ? r.since : r.until) = v;
+      else
+        err << "lobrix-cli: " << a << ": a date is month-day-year (10-15-26, 10/15/2026) or 2026-10-15\n";
     } else if (a == "--kind") {
       ok = next() && (v == "intake" || v == "exhaust");
       if (ok) r.kind = v == "intake" ? LobeKind::Intake : LobeKind::Exhaust;
@@ -140,8 +142,8 @@ int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std:
   return 0;
 }
 
-const Register kCatalogue{{"catalogue", "catalogue refresh   bring the catalogue of the test library up to date",
-                           CatalogueCommand}};
+const Register kCatalogue{
+    {"catalogue", "catalogue refresh   bring the catalogue of the test library up to date", CatalogueCommand}};
 const Register kFind{{"find", "find [--cam-number PATTERN] ... [--similar-to FILE]   search the catalogue", Find}};
 
 }  // namespace

@@ -385,6 +385,28 @@ TEST_F(CatalogueLibrary, AFileSavedOrDeletedByTheProgramIsFollowedAtOnce) {
   EXPECT_NEAR(mm->Find(kRace.path)->intakeLift.value_or(0), .600 * 25.4, .03);
 }
 
+// WAL: a second program searches while another one is writing.
+TEST_F(CatalogueLibrary, SearchesWhileAnotherProgramWrites) {
+  Catalogue first = Open();
+  first.Refresh();
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_.Root() + "/" + kCatalogueFileName).c_str(), &writer), SQLITE_OK);
+  std::string mode;
+  sqlite3_exec(
+      writer, "PRAGMA journal_mode",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &mode, nullptr);
+  EXPECT_EQ(mode, "wal");
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM unreadable;", nullptr, nullptr, nullptr), SQLITE_OK);
+  Catalogue second = Open();
+  EXPECT_EQ(second.Search({}).size(), 4u);
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+}
+
 TEST(DateKey, MonthDayYearAndIsoDates) {
   const std::pair<const char*, const char*> cases[] = {
       {"10-15-26", "2026-10-15"},

@@ -31,7 +31,7 @@ expect() {
     fi
 }
 
-expect "calc-menu card" x ca
+expect "calc-menu card catalogue" x ca
 expect "com-test" x --home /tmp co
 expect "graph" x gr
 expect "--help --home" x --h

@@ -20,17 +20,22 @@ namespace lobrix {
 
 const std::string& OutputSeries::Cell(int column, int row) const {
   static const std::string kEmpty;
-  if (cells_.empty() || column < 0 || column >= kColumns || row < 0 || row >= kRows) return kEmpty;
-  return cells_[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return kEmpty;
+  const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(column);
+  return at < cells_.size() ? cells_[at] : kEmpty;
 }
 
 void OutputSeries::SetCell(int column, int row, std::string text) {
   if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return;
-  if (cells_.empty()) {
+  // Rows are held up to the last one written: most tables fill a few rows
+  // of the 362, and a batch (a summary of many tests, the catalogue) makes
+  // thousands of tables.
+  const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(column);
+  if (at >= cells_.size()) {
     if (text.empty()) return;
-    cells_.resize(static_cast<size_t>(kColumns) * kRows);
+    cells_.resize((static_cast<size_t>(row) + 1) * kColumns);
   }
-  cells_[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)] = std::move(text);
+  cells_[at] = std::move(text);
 }
 
 void OutputSeries::ClearCells() { cells_.clear(); }

@@ -66,7 +66,7 @@ struct OutputSeries {
   std::vector<std::string> notes;
 
  private:
-  std::vector<std::string> cells_;  // kColumns x kRows, allocated on first write
+  std::vector<std::string> cells_;  // kColumns per row, rows up to the last one written
 };
 
 // Modes: graph and report use `outputName` (its words "Int", "Exh", "Cam",

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "catalogue/catalogue.h"
 #include "files/cam_numbers.h"
 #include "forms/install_data.h"
 #include "model/test_facts.h"
@@ -61,6 +62,7 @@ SaveOutcome SaveCurrentTest(AppContext& ctx) {
   }
   // The test goes back to the file it came from, in the library or not.
   if (!WriteTest(ctx, WriteTarget::Save).ok) return SaveOutcome::Failed;
+  Catalogue::NoteFileChanged(ctx.folder, ctx.prefs, ctx.test.testPath);
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, HistoryRow::Current);
   return SaveOutcome::Saved;
@@ -107,6 +109,7 @@ SaveAsOutcome SaveTestAs(AppContext& ctx, const SaveAsRequest& req) {
   }
   const std::string keyBefore = TestKeyOf(ctx.test);
   if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return SaveAsOutcome::StayOpen;
+  Catalogue::NoteFileChanged(ctx.folder, ctx.prefs, path);
   // Saving under a new name is no new test: what can be undone stays.
   ctx.run.mainScreen.editing.history.Renamed(keyBefore, ctx.test);
   ctx.run.testLoaded = true;
@@ -120,6 +123,7 @@ bool SaveTestToPath(AppContext& ctx, const std::string& path) {
   if (!NameUsable(CheckName(name, "Engine", ctx.dialogs))) return false;
   const std::string keyBefore = TestKeyOf(ctx.test);
   if (!WriteTest(ctx, WriteTarget::SaveAs, path).ok) return false;
+  Catalogue::NoteFileChanged(ctx.folder, ctx.prefs, path);
   ctx.run.mainScreen.editing.history.Renamed(keyBefore, ctx.test);
   ctx.run.testLoaded = true;
   RecordInHistory(ctx, HistoryRow::Current);

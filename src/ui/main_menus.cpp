@@ -20,6 +20,7 @@
 #include "ui/help/help_window.h"
 #include "ui/help/text_viewer.h"
 #include "ui/help/tip_window.h"
+#include "ui/library/find_tests_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/main_window.h"
 #include "ui/printing/window_image.h"
@@ -200,6 +201,7 @@ void MainWindow::AddLibraryMenuEntries(QMenu* file) {
   };
   entry("&New (start new test)", "mnuNew", "Ctrl+N", [this] { return ui::RunNewTest(this, ctx_); });
   entry("&Open (from all saved tests)", "mnuOpen", "Ctrl+O", [this] { return ui::RunOpen(this, ctx_); });
+  entry("&Find Tests...", "mnuFindTests", "", [this] { return ui::RunFindTests(this, ctx_); });
   entry("Open from History Log", "mnuHistory", "", [this] {
     ui::RunHistory(this, ctx_, [this] { RefreshAfterLibrary(); });
     return false;

@@ -8,8 +8,10 @@
 #include "base/scripted_dialogs.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "catalogue/catalogue.h"
 #include "files/cam_numbers.h"
 #include "forms/install_data.h"
+#include "model/spec_ids.h"
 #include "model/test_facts.h"
 #include "shell/follower_flow.h"
 #include "shell/graph_tests.h"
@@ -134,6 +136,27 @@ TEST_F(Library, AnExampleIsNotSavedOverButSavesAsIntoAnotherFolder) {
   EXPECT_FALSE(ctx.test.changed);
   EXPECT_EQ(FirstHistoryPath(), saved);
   EXPECT_EQ(ctx.run.config.history[1][kHistTestPath], Example("SBC-HAND"));
+}
+
+// A test saved from the program is in the catalogue at once; without a
+// catalogue no catalogue is made.
+TEST_F(Library, SavingUpdatesTheCatalogueAtOnce) {
+  OpenExample();
+  ASSERT_EQ(SaveTestAs(ctx, {"Shop A", "COPY1", false}), SaveAsOutcome::Saved);
+  EXPECT_FALSE(fs::exists(ctx.folder.Path(kCatalogueFileName)));
+
+  std::string notice, problem;
+  std::optional<Catalogue> c = Catalogue::Open(ctx.folder, ctx.prefs, notice, problem);
+  ASSERT_TRUE(c) << problem;
+  c->Refresh();
+  ASSERT_EQ(SaveTestAs(ctx, {"Shop A", "COPY2", false}), SaveAsOutcome::Saved);
+  std::optional<CatalogueTest> saved = c->Find("Shop A/COPY2");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->camNumber, "HFT 220/227");
+  ctx.test.SetSpec(kCamNumber, "HFT 999");
+  ASSERT_EQ(SaveCurrentTest(ctx), SaveOutcome::Saved);
+  EXPECT_EQ(c->Find("Shop A/COPY2")->camNumber, "HFT 999");
+  EXPECT_EQ(c->Refresh().changed, 0);
 }
 
 // Saving under a new name keeps what can be undone: it is the same test.

@@ -11,9 +11,11 @@
 #include "app/cli/cli.h"
 #include "app/cli/report_export.h"
 #include "app/cli/session.h"
+#include "app/cli/table_output.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/text.h"
+#include "catalogue/test_summary.h"
 #include "files/test_file.h"
 #include "model/test_facts.h"
 #include "model/wheel_reading.h"
@@ -23,60 +25,6 @@
 namespace lobrix::cli {
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;  // first row: titles
-
-enum class Format { Text, Csv, Json };
-
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
-}
-
-void PrintTable(const Table& t, Format format, std::ostream& out) {
-  if (format == Format::Csv) {
-    for (const auto& row : t) {
-      for (size_t c = 0; c < row.size(); ++c) out << (c ? "," : "") << CsvField(row[c]);
-      out << "\r\n";
-    }
-    return;
-  }
-  if (format == Format::Json) {
-    nlohmann::ordered_json o;
-    nlohmann::ordered_json titles = nlohmann::ordered_json::array();
-    if (!t.empty())
-      for (const auto& s : t[0]) titles.push_back(JsonText(s));
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (size_t r = 1; r < t.size(); ++r) {
-      nlohmann::ordered_json row = nlohmann::ordered_json::array();
-      for (const auto& s : t[r]) row.push_back(JsonText(s));
-      rows.push_back(row);
-    }
-    o["titles"] = titles;
-    o["rows"] = rows;
-    out << o.dump(2) << "\n";
-    return;
-  }
-  size_t columns = 0;
-  for (const auto& row : t) columns = std::max(columns, row.size());
-  std::vector<size_t> width(columns, 0);
-  for (const auto& row : t)
-    for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-  for (const auto& row : t) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) {
-      line += row[c];
-      if (c + 1 < row.size()) line += std::string(width[c] - row[c].size() + 2, ' ');
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
-  }
-}
-
 bool ReadOne(Session& s, const std::string& file, std::ostream& err) {
   ReadResult r = ReadTest(s.ctx, ReadMode::Named, file);
   if (!r.Ok()) {
@@ -85,9 +33,6 @@ bool ReadOne(Session& s, const std::string& file, std::ostream& err) {
   }
   return true;
 }
-
-// The name the summary's analyses run under: it concerns both lobe kinds, so
-// a lobe that cannot be analysed (a blank lift in the middle) says why.
 
 // One file of a summary: its rows and what it said, kept apart so that
 // files summarised side by side print in argument order.
@@ -102,17 +47,17 @@ FileSummary SummarizeFile(const ProgramFolder& folder, const Preferences& prefs,
                           bool withFileColumn) {
   FileSummary result;
   std::ostringstream err;
-  Session s(folder, err, prefs);
-  if (!ReadOne(s, file, err)) {
+  StreamDialogs dialogs(err);
+  TestSummary s = SummarizeTestFile(file, folder, prefs, dialogs);
+  if (!s.read.Ok()) {
+    err << "lobrix-cli: " << file << ": not read\n";
     result.status = 2;
   } else {
-    s.ctx.analysis.currentOutputName = kLobeSummaryOutputName;
-    std::vector<int> failed = SummarizeAllLobes(s.ctx);
-    for (int lobe : failed) {
-      err << "lobrix-cli: " << file << ": lobe " << s.ctx.test.Lobe(lobe).name << " could not be analysed\n";
+    for (int lobe : s.failedLobes) {
+      err << "lobrix-cli: " << file << ": lobe " << s.test.Lobe(lobe).name << " could not be analysed\n";
       result.status = 3;
     }
-    OutputSeries o = MakeOutput(s.ctx, OutputMode::Report, "Compare Lobes", 0);
+    const OutputSeries& o = s.compare;
     result.titles = o.titles;
     if (withFileColumn) result.titles.insert(result.titles.begin(), "File");
     for (int r = 1; r < o.rowCount; ++r) {

@@ -34,6 +34,15 @@ const std::vector<CommandHelp> kCommands = {
      "alone.",
      {{"--pdf OUT", "write the printed page to the PDF file OUT"}, {"--png OUT", "write a picture of the card to OUT"}},
      {{0, "written"}, {1, "wrong arguments"}, {2, "FILE was not read"}, {4, "OUT could not be written"}}},
+    {"catalogue",
+     "catalogue refresh",
+     "bring the catalogue of the test library up to date",
+     "Reads the tests under the program folder's camdata folder that are new or changed since the last refresh into "
+     "the catalogue (catalogue.sqlite in the program folder), drops the tests that are gone, and prints how many "
+     "tests were added, changed, dropped and could not be read, then each unreadable file with its reason. A "
+     "catalogue file that cannot be used is moved aside to catalogue.sqlite.damaged and built again.",
+     {},
+     {{0, "refreshed"}, {1, "wrong arguments"}, {2, "the catalogue could not be opened or written"}}},
     {"com-test",
      "com-test DEVICE",
      "loop-back test of a serial port",
@@ -53,6 +62,34 @@ const std::vector<CommandHelp> kCommands = {
       {1, "wrong arguments, or the test has no lobe N"},
       {2, "FILE was not read, or OUT could not be written"},
       {4, "a Cam Dr file was written from a test without both an intake and an exhaust lobe"}}},
+    {"find",
+     "find [--cam-number PATTERN] [--folder NAME] [--text WORDS] [--since DATE] [--until DATE] [--operator NAME]\n"
+     "[--kind intake|exhaust] [--lift MIN:MAX] [--duration MIN:MAX] [--height .050|advertised] [--lsa MIN:MAX]\n"
+     "[--similar-to FILE] [--limit N] [--csv|--json]",
+     "search the catalogue of the test library",
+     "Searches the catalogue made by \"catalogue refresh\"; the conditions given must all hold. Tests come newest "
+     "first, or nearest the middle of the ranges given when a range is given. With --similar-to, the tests whose "
+     "intake and exhaust lift, .050 duration and lobe separation are closest to FILE's come first. Lifts are in the "
+     "unit of the preferences.",
+     {{"--cam-number PATTERN", "cam number or file name; * stands for any run of characters, ? for one"},
+      {"--folder NAME", "the folder under camdata"},
+      {"--text WORDS", "every word must be in the comments"},
+      {"--since DATE", "tested on DATE or later (10-15-26, 10/15/2026 or 2026-10-15)"},
+      {"--until DATE", "tested on DATE or earlier"},
+      {"--operator NAME", "the operator; * and ? as in PATTERN"},
+      {"--kind intake|exhaust", "the lobe ranges concern lobes of this kind only"},
+      {"--lift MIN:MAX", "a lobe's lift within MIN to MAX (either may be left out)"},
+      {"--duration MIN:MAX", "the same lobe's duration within MIN to MAX"},
+      {"--height .050|advertised", "the height --duration is taken at (default .050, 1 mm for metric tests)"},
+      {"--lsa MIN:MAX", "lobe separation within MIN to MAX"},
+      {"--similar-to FILE", "the tests most like the test FILE, nearest first"},
+      {"--limit N", "at most N tests"},
+      {"--csv", "print them as CSV"},
+      {"--json", "print them as JSON"}},
+     {{0, "printed"},
+      {1, "wrong arguments"},
+      {2, "the catalogue could not be opened, or FILE was not read"},
+      {3, "no test found"}}},
     {"follower",
      "follower FILE OUT --type flat|roller|virtual-flat|virtual-roller|centre-pivot|end-pivot [--diameter X] "
      "[--radius X] [--ratio R]",

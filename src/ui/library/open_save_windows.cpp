@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "catalogue/catalogue.h"
 #include "files/test_file.h"
 #include "model/test_facts.h"
 #include "shell/cam_file_handover.h"
@@ -23,6 +24,7 @@
 #include "shell/library_flow.h"
 #include "forms/help_topics.h"
 #include "ui/help/help_window.h"
+#include "ui/library/find_tests_window.h"
 #include "ui/library/library_windows.h"
 #include "ui/qt_text.h"
 
@@ -134,7 +136,14 @@ OpenTestWindow::OpenTestWindow(AppContext& ctx, QWidget* parent, OpenPurpose pur
   delete_ = new QPushButton("&Delete", this);
   advanced_ = new QPushButton("&Advanced", this);
   auto* cancel = new QPushButton("Cancel", this);
-  for (auto* b : {open, delete_, advanced_, cancel, MakeHelpButton(this, ctx_.folder, kOpenHelpTopic)})
+  // The whole library searched at once; a test opened there is opened here.
+  auto* find = new QPushButton("&Find...", this);
+  find->setObjectName("cmdFind");
+  find->setVisible(purpose_ == OpenPurpose::OpenTest);
+  connect(find, &QPushButton::clicked, this, [this] {
+    if (RunFindTests(this, ctx_)) accept();
+  });
+  for (auto* b : {open, find, delete_, advanced_, cancel, MakeHelpButton(this, ctx_.folder, kOpenHelpTopic)})
     buttons->addWidget(b);
   right->addLayout(buttons);
   top->addLayout(right, 1);
@@ -295,7 +304,11 @@ void OpenTestWindow::OpenChosen() {
 }
 
 void OpenTestWindow::DeleteChosen() {
-  if (DeleteLibraryTest(LibraryRoot(ctx_.folder) + "/" + ChosenFolder(), ChosenFile(), ctx_.dialogs)) FillFiles();
+  const std::string folder = LibraryRoot(ctx_.folder) + "/" + ChosenFolder();
+  if (DeleteLibraryTest(folder, ChosenFile(), ctx_.dialogs)) {
+    Catalogue::NoteFileChanged(ctx_.folder, ctx_.prefs, folder + "/" + ChosenFile());
+    FillFiles();
+  }
 }
 
 void OpenTestWindow::FolderMenu(const QString& action) {

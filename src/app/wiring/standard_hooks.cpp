@@ -21,7 +21,8 @@ namespace {
 class QuietDialogs : public Dialogs {
  public:
   void Message(const std::string&, const std::string&) override {}
-  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer) override {
+  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer,
+                  QuestionIcon = QuestionIcon::Question) override {
     return defaultAnswer;
   }
   std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {

@@ -40,7 +40,7 @@ LinkStep BootCheck::Start(double) {
           "power "
           "On to Quadrel and wait about 10 seconds for the program to display the Quadrel's boot message.\r\n\r\nDo "
           "you want to continue?",
-      "Continue Checking Boot Message?", QuestionButtons::YesNo, Answer::No};
+      "Continue Checking Boot Message?", QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning};
   return step;
 }
 

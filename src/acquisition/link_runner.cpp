@@ -14,7 +14,7 @@ LinkEnd RunLinkBlocking(LinkEngine& engine, SerialPort& port, Clock& clock, Dial
     if (step.end != LinkEnd::Running) return step.end;
     if (step.question) {
       const LinkQuestion& q = *step.question;
-      Answer a = dialogs.Question(q.text, q.title, q.buttons, q.defaultAnswer);
+      Answer a = dialogs.Question(q.text, q.title, q.buttons, q.defaultAnswer, q.icon);
       step = engine.OnAnswer(a, clock.MonotonicSeconds());
       continue;
     }

@@ -22,6 +22,7 @@ struct LinkQuestion {
   std::string title;
   QuestionButtons buttons = QuestionButtons::YesNo;
   Answer defaultAnswer = Answer::Yes;
+  QuestionIcon icon = QuestionIcon::Question;
 };
 
 enum class LinkEnd {

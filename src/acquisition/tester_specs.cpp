@@ -78,14 +78,14 @@ void TesterSpecsForm::ToggleAllowance() {
   Answer a;
   if (ctx_.allowance == LiftCalAllowance::On) {
     a = ctx_.dialogs.Question("Do you want to use the default lift sensor calibration?", "Use Default Calibration?",
-                              QuestionButtons::YesNo, Answer::No);
+                              QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning);
     if (a == Answer::Yes) ctx_.allowance = LiftCalAllowance::Off;
   } else {
     a = ctx_.dialogs.Question(
         std::string("If you are using a Tervane' Quadrel II or a Cam Pro Plus, it is strongly recommended you do NOT "
                     "change the Linear Sensor default calibration.  Then you would click on No now.") +
             kBlank + "Are you sure you want to change the linear sensor's calibration?",
-        "Are You Sure?", QuestionButtons::YesNo, Answer::No);
+        "Are You Sure?", QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning);
     if (a == Answer::Yes) ctx_.allowance = LiftCalAllowance::On;
   }
   if (a == Answer::Yes) UpdateAllowLiftCal();
@@ -95,7 +95,7 @@ bool TesterSpecsForm::AskFind() {
   return ctx_.dialogs.Question(
              "Be sure your Quadrel is turned on (LED lit) and connected to your computer.  This check of all 8 Com "
              "Ports may take 30-60 seconds to check.  Do you want to continue?",
-             "Continue Checking All Com Ports?", QuestionButtons::YesNo, Answer::No) == Answer::Yes;
+             "Continue Checking All Com Ports?", QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning) == Answer::Yes;
 }
 
 void TesterSpecsForm::Found(std::optional<int> port) {
@@ -112,7 +112,7 @@ void TesterSpecsForm::Found(std::optional<int> port) {
 void TesterSpecsForm::OpenMaster() {
   if (ctx_.dialogs.Question("Do you want to fill in the Encoder Specs for the current test with your current Master "
                             "Encoder Specs, the ones describing the Encoder you are using to measure cam rotation?",
-                            kMasterTitle, QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+                            kMasterTitle, QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning) != Answer::Yes)
     return;
   ReadMasterSpecs(ctx_.folder, ctx_.master);
   for (int i = 0; i < kShownTesterSpecs; ++i) values_[Slot(i)] = ctx_.master[Slot(i)];
@@ -169,7 +169,7 @@ void TesterSpecsForm::Close() {
   if (ctx_.dialogs.Question(std::string("The change(s) you have made to the Encoder Specs could significantly change "
                                         "any NEW data you record.  This change will not affect data already recorded") +
                                 kBlank + "Do you want to keep these change(s)?",
-                            "Keep Changes to Encoder Specs ?", QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+                            "Keep Changes to Encoder Specs ?", QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning) != Answer::Yes)
     return;
   StoreShownIntoTest();
   WriteMaster(TestValues(ctx_.test));

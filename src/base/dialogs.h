@@ -13,6 +13,11 @@ enum class Answer { Yes, No, Cancel, Ok };
 
 enum class QuestionButtons { YesNo, YesNoCancel, OkCancel };
 
+// The picture beside a question: the question mark, or the warning sign for
+// a question about something that may go wrong (a step the user must take
+// first, a file about to be replaced).
+enum class QuestionIcon { Question, Warning };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -22,7 +27,7 @@ class Dialogs {
 
   // A question; `defaultAnswer` is the button Enter presses.
   virtual Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                          Answer defaultAnswer) = 0;
+                          Answer defaultAnswer, QuestionIcon icon = QuestionIcon::Question) = 0;
 
   // An input box; nullopt when cancelled.
   virtual std::optional<std::string> Input(const std::string& prompt, const std::string& title,
@@ -42,7 +47,8 @@ class Dialogs {
 class SilentDialogs : public Dialogs {
  public:
   void Message(const std::string&, const std::string&) override {}
-  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer) override {
+  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer defaultAnswer,
+                  QuestionIcon = QuestionIcon::Question) override {
     return defaultAnswer;
   }
   std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {

@@ -25,28 +25,29 @@ ScriptedDialogs::Expected ScriptedDialogs::Next(const std::string& kind, const s
 }
 
 void ScriptedDialogs::Message(const std::string& text, const std::string& title) {
-  transcript_.push_back({"message", title, text});
+  transcript_.push_back({"message", title, text, QuestionIcon::Question});
 }
 
-Answer ScriptedDialogs::Question(const std::string& text, const std::string& title, QuestionButtons, Answer) {
-  transcript_.push_back({"question", title, text});
+Answer ScriptedDialogs::Question(const std::string& text, const std::string& title, QuestionButtons, Answer,
+                                 QuestionIcon icon) {
+  transcript_.push_back({"question", title, text, icon});
   return Next("question", text).answer;
 }
 
 std::optional<std::string> ScriptedDialogs::Input(const std::string& prompt, const std::string& title,
                                                   const std::string&) {
-  transcript_.push_back({"input", title, prompt});
+  transcript_.push_back({"input", title, prompt, QuestionIcon::Question});
   return Next("input", prompt).text;
 }
 
 std::optional<int> ScriptedDialogs::PickFromList(const std::string& prompt, const std::string& title,
                                                  const std::vector<std::string>&) {
-  transcript_.push_back({"list", title, prompt});
+  transcript_.push_back({"list", title, prompt, QuestionIcon::Question});
   return Next("list", prompt).index;
 }
 
 std::optional<std::string> ScriptedDialogs::PickFolder(const std::string& prompt, const std::string&) {
-  transcript_.push_back({"folder", "", prompt});
+  transcript_.push_back({"folder", "", prompt, QuestionIcon::Question});
   return Next("folder", prompt).text;
 }
 

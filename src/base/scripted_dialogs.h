@@ -23,6 +23,7 @@ class ScriptedDialogs : public Dialogs {
     std::string kind;  // "message", "question", "input", "list", "folder"
     std::string title;
     std::string text;
+    QuestionIcon icon = QuestionIcon::Question;  // of a question
   };
 
   // The next question must contain `textPart` (empty: any question) and is
@@ -35,7 +36,7 @@ class ScriptedDialogs : public Dialogs {
 
   void Message(const std::string& text, const std::string& title = {}) override;
   Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                  Answer defaultAnswer) override;
+                  Answer defaultAnswer, QuestionIcon icon = QuestionIcon::Question) override;
   std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) override;
   std::optional<int> PickFromList(const std::string& prompt, const std::string& title,

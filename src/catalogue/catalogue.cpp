@@ -168,7 +168,8 @@ const char* UnitName(bool metric) { return metric ? "mm" : "in"; }
 class QuietDialogs : public Dialogs {
  public:
   void Message(const std::string& text, const std::string&) override { messages.push_back(text); }
-  Answer Question(const std::string& text, const std::string&, QuestionButtons, Answer defaultAnswer) override {
+  Answer Question(const std::string& text, const std::string&, QuestionButtons, Answer defaultAnswer,
+                  QuestionIcon = QuestionIcon::Question) override {
     messages.push_back(text);
     return defaultAnswer;
   }

@@ -34,16 +34,27 @@ GraphPage LayOutGraphPage(double width, double height, const PagePreferences& pr
   p.ruleLeft = 0.05 * w;
   p.ruleRight = 0.93 * w;
 
+  p.frames[0] = {0.05 * w, 0, 0.88 * w, 0};
+  p.frames[1] = {0.0475 * w, 0, 0.885 * w, 0};
+
   // The pictures: in landscape they fill 98 % by 88 % of the page, 5 % down.
+  // Across, the graph takes 3 % to 79 % of that width and the legend 79 % to
+  // 98 %, both squeezed into the inner frame with a little room on either
+  // side: set at those places as they stand, the legend ran across the
+  // frame, the Y labels of the graph (their minus signs) sat on its left
+  // line, and the legend covered the right end of the graph with the last X
+  // label.
   const double gw = portrait ? w : 0.98 * w;
   const double gh = portrait ? h : 0.88 * h;
   const double down = portrait ? 0 : 0.05 * h;
-  p.graph = {0.03 * gw, down + 0.115 * gh, 0.80 * gw, (portrait ? 0.535 : 0.935) * gh};
-  p.legend = {0.79 * gw, down + 0.115 * gh, 0.19 * gw, (portrait ? 0.52 : 0.92) * gh};
+  const double room = 0.006 * w;
+  const double inLeft = p.frames[0].x + room, inRight = p.frames[0].Right() - room;
+  const double across = (inRight - inLeft) / (0.95 * gw);
+  const double legendLeft = inLeft + 0.76 * gw * across;
+  p.graph = {inLeft, down + 0.115 * gh, legendLeft - inLeft, (portrait ? 0.535 : 0.935) * gh};
+  p.legend = {legendLeft, down + 0.115 * gh, inRight - legendLeft, (portrait ? 0.52 : 0.92) * gh};
   p.commentsTop = portrait ? (prefs.dotMatrix ? 0.66 : 0.63) * h : p.rule2 + headerLineHeight;
   p.contentBottom = 0.92 * h;
-  p.frames[0] = {0.05 * w, 0, 0.88 * w, 0};
-  p.frames[1] = {0.0475 * w, 0, 0.885 * w, 0};
   return p;
 }
 

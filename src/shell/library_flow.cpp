@@ -100,7 +100,8 @@ SaveAsOutcome SaveTestAs(AppContext& ctx, const SaveAsRequest& req) {
     case PathState::Exists: {
       Answer a =
           ctx.dialogs.Question("This Test file already exists.  Do you want to replace it with the current Test specs",
-                               "Test Name Already Exists", QuestionButtons::YesNoCancel, Answer::Yes);
+                               "Test Name Already Exists", QuestionButtons::YesNoCancel, Answer::Yes,
+                               QuestionIcon::Warning);
       if (a == Answer::Cancel) return SaveAsOutcome::Close;
       if (a == Answer::No) return SaveAsOutcome::StayOpen;
       break;
@@ -256,7 +257,8 @@ NewTestOutcome StartNewTest(AppContext& ctx, const NewTestRequest& req, bool onl
       if (ctx.dialogs.Question("The file " + name + " already exists in the " + term + " " + req.subFolder +
                                    ".\r\rIt is recommended you answer No because any data in the existing file will "
                                    "be erased.",
-                               "File Name Already Exists", QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
+                               "File Name Already Exists", QuestionButtons::YesNo, Answer::No,
+                               QuestionIcon::Warning) != Answer::Yes) {
         ctx.dialogs.Message("Change either the New Test Name or New " + term +
                             " Name or both, then click on 'Start New Test' again.");
         return NewTestOutcome::StayOpen;
@@ -277,7 +279,7 @@ NewTestOutcome StartNewTest(AppContext& ctx, const NewTestRequest& req, bool onl
   if (b.keepTdcIndexAsked &&
       ctx.dialogs.Question("Do you want to keep the current TDC index of the Quadrel II?\r\rIf you are not sure, "
                            "definitely click on 'No'.",
-                           "Keep Current TDC Index", QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+                           "Keep Current TDC Index", QuestionButtons::YesNo, Answer::No, QuestionIcon::Warning) != Answer::Yes)
     b.test.SetSpec(kEncoderIndex, kNoEncoderIndex);
 
   // The new test is written whole before it replaces the current one: a

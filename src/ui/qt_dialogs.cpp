@@ -58,7 +58,7 @@ void QtDialogs::Message(const std::string& text, const std::string& title) {
 }
 
 Answer QtDialogs::Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                           Answer defaultAnswer) {
+                           Answer defaultAnswer, QuestionIcon icon) {
   QMessageBox::StandardButtons set;
   switch (buttons) {
     case QuestionButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
@@ -66,7 +66,8 @@ Answer QtDialogs::Question(const std::string& text, const std::string& title, Qu
     case QuestionButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
   }
   Asker asker(parent_);
-  QMessageBox box(QMessageBox::Question, Title(title), Q(text), set, asker.Owner());
+  QMessageBox box(icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::Question, Title(title), Q(text),
+                  set, asker.Owner());
   box.setDefaultButton(ToButton(defaultAnswer));
   switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

@@ -14,7 +14,7 @@ class QtDialogs : public Dialogs {
 
   void Message(const std::string& text, const std::string& title = {}) override;
   Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                  Answer defaultAnswer) override;
+                  Answer defaultAnswer, QuestionIcon icon = QuestionIcon::Question) override;
   std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) override;
   std::optional<int> PickFromList(const std::string& prompt, const std::string& title,

@@ -99,6 +99,7 @@ TEST(BootCheck, ShowsTheBootMessageThenTheAnswerToCr) {
   EXPECT_EQ(h.dialogs.Messages()[1], "The Quadrel seems to be responding to simple commands.");
   EXPECT_EQ(h.sent, std::vector<std::string>{"\r"});
   EXPECT_EQ(h.dialogs.Transcript()[0].title, "Continue Checking Boot Message?");
+  EXPECT_EQ(h.dialogs.Transcript()[0].icon, QuestionIcon::Warning);
 }
 
 TEST(BootCheck, Outcomes) {

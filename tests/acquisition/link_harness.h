@@ -50,7 +50,7 @@ struct LinkHarness {
       if (step.end != LinkEnd::Running) return step.end;
       if (step.question) {
         Answer a = dialogs.Question(step.question->text, step.question->title, step.question->buttons,
-                                    step.question->defaultAnswer);
+                                    step.question->defaultAnswer, step.question->icon);
         step = engine.OnAnswer(a, Now());
         continue;
       }

@@ -54,6 +54,9 @@ TEST_F(TesterSpecs, AllowanceShowsTheLiftPulsesAsAThousandWhenBlank) {
   dialogs.ExpectQuestion("Do you want to use the default lift sensor calibration?", Answer::No);
   form.ToggleAllowance();
   EXPECT_EQ(allowance, LiftCalAllowance::On);
+  // Both questions about the sensor's calibration carry the warning sign.
+  ASSERT_EQ(dialogs.Transcript().size(), 2u);
+  for (const auto& shown : dialogs.Transcript()) EXPECT_EQ(shown.icon, QuestionIcon::Warning) << shown.title;
 }
 
 TEST_F(TesterSpecs, ClosingStoresAsksAndWritesAsTheChangesDeserve) {
@@ -116,6 +119,7 @@ TEST_F(TesterSpecs, FindSetsThePortThatAnswered) {
   TesterSpecsForm form = Form();
   dialogs.ExpectQuestion("This check of all 8 Com Ports may take 30-60 seconds", Answer::Yes);
   EXPECT_TRUE(form.AskFind());
+  EXPECT_EQ(dialogs.Transcript().back().icon, QuestionIcon::Warning);
   form.Found(3);
   EXPECT_EQ(form.Value(kComPort.item), "2");
   form.Found(std::nullopt);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "graphs/page_layout.h"
 #include "graphs/summary_block.h"
 
@@ -61,8 +64,17 @@ TEST(SummaryBlock, ReportHeadingHydraulicLashAndMissingKind) {
 TEST(PageLayout, PortraitRectangles) {
   GraphPage p = LayOutGraphPage(8400, 10800, {}, 200);
   EXPECT_EQ(p.orientation, PageOrientation::Portrait);
-  EXPECT_EQ(p.graph, (PageRect{252, 1242, 6720, 0.535 * 10800}));
-  EXPECT_EQ(p.legend, (PageRect{6636, 1242, 1596, 0.52 * 10800}));
+  // Heights and tops as the page gives them; across, the graph and then the
+  // legend (a quarter of the graph's width) fill the inner frame from 5 %
+  // to 93 % of the width, less 0.6 % on either side.
+  EXPECT_DOUBLE_EQ(p.graph.y, 1242);
+  EXPECT_DOUBLE_EQ(p.graph.h, 0.535 * 10800);
+  EXPECT_DOUBLE_EQ(p.legend.y, 1242);
+  EXPECT_DOUBLE_EQ(p.legend.h, 0.52 * 10800);
+  EXPECT_DOUBLE_EQ(p.graph.x, 420 + 50.4);
+  EXPECT_DOUBLE_EQ(p.graph.Right(), p.legend.x);
+  EXPECT_DOUBLE_EQ(p.legend.Right(), 7812 - 50.4);
+  EXPECT_DOUBLE_EQ(p.legend.w / p.graph.w, 0.25);
   EXPECT_DOUBLE_EQ(p.commentsTop, 0.63 * 10800);
   EXPECT_DOUBLE_EQ(p.contentBottom, 0.92 * 10800);
   EXPECT_EQ(p.headerColumns, (std::array<double, 3>{504, 3108, 5712}));
@@ -76,10 +88,28 @@ TEST(PageLayout, PortraitRectangles) {
 TEST(PageLayout, LandscapePicturesAreScaledAndMovedDown) {
   GraphPage p = LayOutGraphPage(10800, 8400, {}, 200);
   EXPECT_EQ(p.orientation, PageOrientation::Landscape);
-  EXPECT_DOUBLE_EQ(p.graph.x, 0.03 * 0.98 * 10800);
+  EXPECT_DOUBLE_EQ(p.graph.x, (0.05 + 0.006) * 10800);
+  EXPECT_DOUBLE_EQ(p.legend.Right(), (0.93 - 0.006) * 10800);
   EXPECT_DOUBLE_EQ(p.graph.y, 0.05 * 8400 + 0.115 * 0.88 * 8400);
   EXPECT_DOUBLE_EQ(p.graph.h, 0.935 * 0.88 * 8400);
   EXPECT_LT(p.graph.Bottom(), 8400);
+}
+
+// Both pictures stand inside the inner frame, side by side: the legend
+// never covers the right end of the graph (its last X label), and neither
+// touches a frame line; on every page shape and with either preference.
+TEST(PageLayout, PicturesStayInsideTheFramesWithoutOverlapping) {
+  for (const auto& [width, height] : {std::pair{8400.0, 10800.0}, std::pair{10800.0, 8400.0}})
+    for (const PagePreferences& prefs : {PagePreferences{}, PagePreferences{2, true}, PagePreferences{12, false}}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " width pref " +
+                   std::to_string(prefs.printedGraphWidth));
+      const GraphPage p = LayOutGraphPage(width, height, prefs, 200);
+      EXPECT_GT(p.graph.x, p.frames[0].x);
+      EXPECT_LE(p.graph.Right(), p.legend.x);
+      EXPECT_LT(p.legend.Right(), p.frames[0].Right());
+      EXPECT_GT(p.graph.w, 3 * p.legend.w);
+      EXPECT_GT(p.graph.y, p.rule2);
+    }
 }
 
 TEST(PageLayout, SummaryColumnsAndHeader) {

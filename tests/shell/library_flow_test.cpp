@@ -196,6 +196,7 @@ TEST_F(Library, SaveAsAsksBeforeReplacingAndRefusesNamesLeavingTheLibrary) {
   d.ExpectQuestion("", Answer::Cancel);
   EXPECT_EQ(SaveTestAs(ctx, {"Shop", "T1", false}), SaveAsOutcome::Close);
   EXPECT_EQ(d.Transcript().back().title, "Test Name Already Exists");
+  EXPECT_EQ(d.Transcript().back().icon, QuestionIcon::Warning);
   d.Clear();
   EXPECT_EQ(SaveTestAs(ctx, {"Shop", "../../escaped", false}), SaveAsOutcome::StayOpen);
   EXPECT_EQ(SaveTestAs(ctx, {"..", "escaped", false}), SaveAsOutcome::StayOpen);
@@ -301,6 +302,7 @@ TEST_F(NewTestFlow, AnExistingFileIsReplacedOnlyAfterYes) {
   d.ExpectQuestion("", Answer::Yes);
   EXPECT_EQ(StartNewTest(ctx, Request(), false), NewTestOutcome::Started);
   EXPECT_EQ(d.Transcript()[2].title, "File Name Already Exists");
+  EXPECT_EQ(d.Transcript()[2].icon, QuestionIcon::Warning);
 }
 
 TEST_F(NewTestFlow, StartingWritesTheEmptyTestAndRecordsItsCamNumber) {

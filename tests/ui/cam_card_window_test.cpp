@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
@@ -67,6 +69,24 @@ TEST(CamCardWindow, ABlankLiftIsToldOncePerLobe) {
                                                            "One or more Lift Entries are blank for the Exhaust Lobe."}));
   EXPECT_TRUE(w->isVisible());
   w->close();
+}
+
+// Esc closes the card wherever the focus is: on the card or on its Print
+// button.
+TEST(CamCardWindow, EscClosesTheCard) {
+  CardDesk d;
+  for (bool onButton : {false, true}) {
+    QPointer<ui::CamCardWindow> w = ui::OpenCamCard(&d.main, *d.ctx);
+    ASSERT_TRUE(w->isVisible());
+    QWidget* target = w;
+    if (onButton) target = w->findChild<QPushButton*>("cmdPrint");
+    ASSERT_NE(target, nullptr);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(!w || !w->isVisible()) << (onButton ? "focus on Print" : "focus on the card");
+    if (w) w->close();
+    QApplication::processEvents();
+  }
 }
 
 TEST(CamCardWindow, PrintButtonAndCircleScaleWithTheWindow) {

@@ -13,15 +13,25 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
 #include "files/test_file.h"
+#include "graphs/page_layout.h"
+#include "graphs/scales.h"
 #include "shell/startup.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
@@ -359,6 +369,78 @@ TEST(GraphWindow, PrintsALandscapePage) {
   EXPECT_EQ(page1.find("Test Summary for:"), std::string::npos);
   EXPECT_NE(page2.find("current #1"), std::string::npos);
   EXPECT_NE(page2.find("v8 #1"), std::string::npos);
+}
+
+// The words of one page of a PDF with their boxes in points, as
+// pdftotext -bbox reads them; empty when pdftotext is not there.
+struct PdfWord {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+  const std::string html = PdfText(pdf, "-bbox -f " + std::to_string(page) + " -l " + std::to_string(page));
+  std::vector<PdfWord> words;
+  auto number = [](const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(name + "=\"");
+    return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + name.size() + 2));
+  };
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    const size_t close = html.find('>', at), end = html.find("</word>", at);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string tag = html.substr(at, close - at);
+    words.push_back({number(tag, "xMin"), number(tag, "yMin"), number(tag, "xMax"), number(tag, "yMax"),
+                     html.substr(close + 1, end - close - 1)});
+  }
+  return words;
+}
+
+// Every word printed under the header rules stands inside the inner frame,
+// clear of its lines, on both page shapes: the Y labels with their minus
+// signs, the legend, the last X label and the last summary column
+// ("Overlap").
+TEST(GraphWindow, PrintedTextStaysInsideThePageFrame) {
+  for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+    GraphDesk d;
+    d.Mark(1, "SBC-V8", "v8");
+    d.ctx->run.config.graphCommentOptions[0] = 1;  // with the summaries
+    ui::GraphWindow w(*d.ctx, LiftAndVelocity());
+    w.Rebuild();
+    const std::string file = d.home.Path("framed.pdf");
+    double headerLine = 0;
+    {
+      QPdfWriter pdf(QString::fromStdString(file));
+      pdf.setPageSize(QPageSize(QPageSize::Letter));
+      pdf.setPageOrientation(orientation);
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      QFont header("DejaVu Sans");
+      header.setPointSizeF(11);
+      headerLine = QFontMetricsF(header, &pdf).height() * 72 / pdf.resolution();
+      ASSERT_TRUE(w.PrintTo(pdf, PrintStyle::Colour));
+    }
+    KeepPrint(file, orientation == QPageLayout::Portrait ? "framed-portrait.pdf" : "framed-landscape.pdf");
+    QSizeF size = QPageSize(QPageSize::Letter).size(QPageSize::Point);
+    if (orientation == QPageLayout::Landscape) size.transpose();
+    const GraphPage page = LayOutGraphPage(size.width(), size.height(), {}, headerLine);
+    const double clear = 1;  // points between a word and a frame line
+    std::vector<std::string> inside;
+    for (int number : {1, 2}) {
+      for (const PdfWord& word : PdfWords(file, number)) {
+        if (word.yMin < page.rule2) continue;  // the header
+        inside.push_back(word.text);
+        EXPECT_GT(word.xMin, page.frames[0].x + clear) << word.text << " on page " << number;
+        EXPECT_LT(word.xMax, page.frames[0].Right() - clear) << word.text << " on page " << number;
+      }
+    }
+    if (inside.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    for (const char* expected : {"Overlap", "LbSep/Adv", "Crank", "current", "v8"})
+      EXPECT_NE(std::find(inside.begin(), inside.end(), expected), inside.end()) << expected;
+    // The X labels run to the end of the axis.
+    const AxisScale& x = w.View().x;
+    const auto labels = XTickLabels(x, w.View().display.deadCenters);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_NE(std::find(inside.begin(), inside.end(), labels.back()), inside.end()) << labels.back();
+  }
 }
 
 }  // namespace

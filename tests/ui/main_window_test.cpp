@@ -8,24 +8,32 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "app/wiring/standard_hooks.h"
 #include "base/scripted_dialogs.h"
 #include "base/text_file.h"
+#include "files/library.h"
 #include "files/test_file.h"
 #include "setup/cam_layouts.h"
+#include "shell/library_flow.h"
+#include "shell/startup.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/main_screen_widgets.h"
+#include "ui/library/library_windows.h"
 #include "ui/main_window.h"
 #include "ui/startup_windows.h"
 
@@ -603,6 +611,83 @@ TEST(MainWindowExit, ExitWritesTheFilesAndTheNextStartAsksToReload) {
   EXPECT_EQ(d.ctx->test.Current().Point(4).lift, ".123");
 }
 
+// Answers the library windows as they come up modally: `steps` in order,
+// each getting the window that is then in front (a tip is closed).
+void DriveModalWindows(std::vector<std::function<void(QWidget*)>> steps) {
+  auto queue = std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(steps));
+  auto next = std::make_shared<std::function<void()>>();
+  auto previous = std::make_shared<QPointer<QWidget>>();
+  *next = [queue, next, previous] {
+    if (queue->empty()) return;
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m == previous->data()) {
+      QTimer::singleShot(10, *next);
+      return;
+    }
+    if (m->objectName() == "frmTip") {  // a one-time tip over the window: passed by
+      m->close();
+      QTimer::singleShot(10, *next);
+      return;
+    }
+    *previous = m;
+    auto step = queue->front();
+    queue->erase(queue->begin());
+    step(m);
+    QTimer::singleShot(10, *next);
+  };
+  QTimer::singleShot(10, *next);
+}
+
+// Saves in the Save a Test File window under `name` in a new folder.
+std::function<void(QWidget*)> SaveUnder(ScriptedDialogs& dialogs, const char* name) {
+  return [&dialogs, name](QWidget* m) {
+    auto* save = qobject_cast<ui::SaveTestWindow*>(m);
+    ASSERT_NE(save, nullptr) << m->objectName().toStdString();
+    dialogs.ExpectInput("Enter a New Customer Name", std::string("Shop A"));
+    save->ChooseFolder(0);
+    save->NameBox()->setText(name);
+    save->Ok();
+  };
+}
+
+// Save As reached from the question before another test is opened, or
+// before a new test, renames the main window at once, whatever comes next.
+TEST(MainWindowTitle, FollowsASaveAsChosenFromTheSaveChangesQuestion) {
+  {
+    SCOPED_TRACE("Open, Yes to saving the changes first");
+    Desktop d;
+    d.StartWith("SBC-HAND");
+    d.ctx->test.MarkChanged();
+    d.dialogs.ExpectQuestion("Save your changes to SBC-HAND ?", Answer::Yes);
+    DriveModalWindows({[](QWidget* m) {
+                         auto* open = qobject_cast<ui::OpenTestWindow*>(m);
+                         ASSERT_NE(open, nullptr) << m->objectName().toStdString();
+                         open->Files()->setCurrentRow(0);
+                         open->OpenChosen();
+                       },
+                       SaveUnder(d.dialogs, "MINE")});
+    d.window->findChild<QAction*>("mnuOpen")->trigger();
+    Settle();
+    EXPECT_EQ(d.ctx->test.testName, "MINE");
+    EXPECT_EQ(d.window->windowTitle().toStdString(), MainTitle(d.ctx->run, "MINE"));
+  }
+  {
+    SCOPED_TRACE("New on a test never saved, the New Test window then closed");
+    Desktop d;
+    d.StartWith("SBC-HAND");
+    d.ctx->test.testPath.clear();
+    d.ctx->test.MarkChanged();
+    DriveModalWindows({SaveUnder(d.dialogs, "KEPT"), [](QWidget* m) {
+                         EXPECT_NE(qobject_cast<ui::NewTestWindow*>(m), nullptr) << m->objectName().toStdString();
+                         m->close();
+                       }});
+    d.window->findChild<QAction*>("mnuNew")->trigger();
+    Settle();
+    EXPECT_EQ(d.ctx->test.testName, "KEPT");
+    EXPECT_EQ(d.window->windowTitle().toStdString(), MainTitle(d.ctx->run, "KEPT"));
+  }
+}
+
 TEST(MainWindowExit, ChangedExampleCannotBeSavedAndKeepsRunning) {
   Desktop d;
   d.dialogs.ExpectQuestion("Do you want to load the test", Answer::Yes);
@@ -677,6 +762,30 @@ TEST(MainWindowMenus, BarFollowsTheProgramsOrderAndEveryEntryHasAHandler) {
   EXPECT_EQ(keys["mnuExit"], "Ctrl+X");
   EXPECT_EQ(keys["mnuHelpMain"], "F1");
   EXPECT_EQ(keys["mnuRecord"], "F5");
+}
+
+// The File menu's two removable-drive commands name the same drive, or
+// both say plainly that none is mounted; with none, each tells so.
+TEST(MainWindowMenus, RemovableDriveCommandsAgree) {
+  Desktop d;
+  d.StartWith("SBC-HAND");
+  QMenu* file = d.window->menuBar()->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  auto* open = d.window->findChild<QAction*>("mnuOpenVolume");
+  auto* save = d.window->findChild<QAction*>("mnuSaveVolume");
+  ASSERT_TRUE(open && save);
+  emit file->aboutToShow();
+  const std::vector<std::string> volumes = RemovableVolumes();
+  const std::string volume = volumes.empty() ? std::string() : volumes.front();
+  EXPECT_EQ(open->text().toStdString(), OpenFromVolumeCaption(volume));
+  EXPECT_EQ(save->text().toStdString(), SaveToVolumeCaption(volume));
+  const QString note = open->text().mid(open->text().indexOf("   ("));
+  EXPECT_TRUE(save->text().endsWith(note)) << save->text().toStdString();
+  if (!volumes.empty()) return;
+  EXPECT_EQ(note, "   (no removable drive mounted)");
+  open->trigger();
+  save->trigger();
+  EXPECT_EQ(d.dialogs.Messages(), (std::vector<std::string>{kNoVolumeMessage, kNoVolumeMessage}));
 }
 
 TEST(MainWindowMenus, CamFileWithoutATestSaysWhyAndOpensNothing) {

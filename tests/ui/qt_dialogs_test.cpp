@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "support/qt_app.h"
 #include "ui/qt_dialogs.h"
@@ -49,6 +50,35 @@ TEST(QtDialogs, TheWindowThatAskedStaysInFront) {
   QApplication::processEvents();
   EXPECT_EQ(owner, &results);
   EXPECT_EQ(QApplication::activeWindow(), &results);
+}
+
+// A question shows the question mark unless its caller asks for the
+// warning sign.
+TEST(QtDialogs, AQuestionShowsTheIconItsCallerAsks) {
+  QWidget main;
+  main.show();
+  ui::QtDialogs dialogs;
+  dialogs.SetParent(&main);
+  struct Case {
+    std::optional<QuestionIcon> asked;
+    QMessageBox::Icon shown;
+  };
+  for (const Case& c : {Case{std::nullopt, QMessageBox::Question}, Case{QuestionIcon::Question, QMessageBox::Question},
+                        Case{QuestionIcon::Warning, QMessageBox::Warning}}) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&icon] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      icon = box->icon();
+      box->done(QMessageBox::No);
+    });
+    const Answer a = c.asked ? dialogs.Question("Replace it?", "File Name Already Exists", QuestionButtons::YesNo,
+                                                Answer::No, *c.asked)
+                             : dialogs.Question("Replace it?", "File Name Already Exists", QuestionButtons::YesNo,
+                                                Answer::No);
+    EXPECT_EQ(a, Answer::No);
+    EXPECT_EQ(icon, c.shown);
+  }
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ struct ImportArgs {
 class ImportDialogs : public StreamDialogs {
  public:
   ImportDialogs(std::ostream& err, bool yes) : StreamDialogs(err), yes_(yes) {}
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                  Answer defaultAnswer) override {
-    const Answer shown = StreamDialogs::Question(text, title, buttons, defaultAnswer);
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons, Answer defaultAnswer,
+                  QuestionIcon icon = QuestionIcon::Question) override {
+    const Answer shown = StreamDialogs::Question(text, title, buttons, defaultAnswer, icon);
     return yes_ ? Answer::Yes : shown;
   }
 

@@ -21,7 +21,8 @@ namespace {
 class BatchLinkDialogs : public StreamDialogs {
  public:
   BatchLinkDialogs(std::ostream& out, std::ostream& err) : StreamDialogs(out), err_(err) {}
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer) override {
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer,
+                  QuestionIcon = QuestionIcon::Question) override {
     StreamDialogs(err_).Message(text, title);
     return Answer::No;
   }

@@ -30,7 +30,8 @@ struct QuestionStop : std::runtime_error {
 class RecordDialogs : public StreamDialogs {
  public:
   RecordDialogs(std::ostream& err, Answers answers) : StreamDialogs(err), err_(err), answers_(answers) {}
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer) override {
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer,
+                  QuestionIcon = QuestionIcon::Question) override {
     if (answers_ == Answers::Stop) throw QuestionStop(title + ": " + text);
     StreamDialogs(err_).Message(text, title);
     return answers_ == Answers::Yes ? Answer::Yes : Answer::No;

@@ -21,7 +21,7 @@ void StreamDialogs::Message(const std::string& text, const std::string& title) {
 }
 
 Answer StreamDialogs::Question(const std::string& text, const std::string& title, QuestionButtons,
-                               Answer defaultAnswer) {
+                               Answer defaultAnswer, QuestionIcon) {
   Message(text, title);
   return defaultAnswer;
 }

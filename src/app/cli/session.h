@@ -16,7 +16,8 @@ class StreamDialogs : public Dialogs {
  public:
   explicit StreamDialogs(std::ostream& err) : err_(err) {}
   void Message(const std::string& text, const std::string& title) override;
-  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer defaultAnswer) override;
+  Answer Question(const std::string& text, const std::string& title, QuestionButtons, Answer defaultAnswer,
+                  QuestionIcon = QuestionIcon::Question) override;
   std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
   }

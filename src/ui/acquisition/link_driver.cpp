@@ -45,7 +45,7 @@ void LinkDriver::Apply(LinkStep step) {
       std::optional<Answer> answer;
       if (step.question && step.end == LinkEnd::Running) {
         const LinkQuestion& q = *step.question;
-        answer = dialogs_.Question(q.text, q.title, q.buttons, q.defaultAnswer);
+        answer = dialogs_.Question(q.text, q.title, q.buttons, q.defaultAnswer, q.icon);
         if (!self || !engine_) return;
       }
       asking_ = false;

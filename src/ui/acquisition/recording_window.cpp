@@ -38,9 +38,9 @@ class RecordingWindow::HeldDialogs : public Dialogs {
     inner_.Message(text, title);
   }
   Answer Question(const std::string& text, const std::string& title, QuestionButtons buttons,
-                  Answer defaultAnswer) override {
+                  Answer defaultAnswer, QuestionIcon icon = QuestionIcon::Question) override {
     Hold h(*this);
-    return inner_.Question(text, title, buttons, defaultAnswer);
+    return inner_.Question(text, title, buttons, defaultAnswer, icon);
   }
   std::optional<std::string> Input(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) override {
@@ -153,7 +153,7 @@ QMenuBar* RecordingWindow::BuildMenus() {
   reset->setShortcut(Qt::Key_F12);
   connect(reset, &QAction::triggered, this, [this] {
     LinkQuestion q = ResetQuadrelQuestion();
-    if (dialogs_->Question(q.text, q.title, q.buttons, q.defaultAnswer) == Answer::Yes) {
+    if (dialogs_->Question(q.text, q.title, q.buttons, q.defaultAnswer, q.icon) == Answer::Yes) {
       run_.link.boxInitialised = false;
       session_.OnBoxReset();
     }

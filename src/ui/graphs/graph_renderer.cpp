@@ -429,6 +429,31 @@ struct TextBlock {
   int LineCount() const { return (heading.isEmpty() ? 0 : 1) + (summary ? 3 : 0) + static_cast<int>(lines.size()); }
 };
 
+// The font of the summary rows: the header font, made smaller when a cell's
+// text would run into the next column, or the last one past `right`.
+QFont SummaryFont(const QFont& headerFont, const std::vector<TextBlock>& blocks, const std::array<double, 12>& lefts,
+                  double right, const QPaintDevice* device) {
+  QFont font = headerFont;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const QFontMetricsF fm(font, device);
+    const double gap = fm.horizontalAdvance(' ') / 2;
+    double fits = 1;
+    for (const TextBlock& b : blocks) {
+      if (!b.summary) continue;
+      for (size_t c = 0; c < lefts.size(); ++c) {
+        const double room = (c + 1 < lefts.size() ? lefts[c + 1] : right) - lefts[c] - gap;
+        for (int r = 0; r < 3; ++r) {
+          const double wide = fm.horizontalAdvance(Q(b.summary->Line(static_cast<int>(c) + 1, r)));
+          if (wide > room) fits = std::min(fits, room / wide);
+        }
+      }
+    }
+    if (fits >= 1) break;
+    font.setPointSizeF(font.pointSizeF() * std::min(0.98, fits));
+  }
+  return font;
+}
+
 void DrawHeader(QPainter& p, const GraphPage& page, PageHeaderInputs header, int number) {
   header.page = number;
   const auto texts = PageHeaderTexts(header);
@@ -474,8 +499,8 @@ int PrintGraphPages(QPagedPaintDevice& device, const Graph& graph, const GraphVi
   p.setFont(headerFont);
   double contentEnd = std::max(graphRect.bottom(), legendRect.bottom());
 
-  // Comments and summaries.
-  const double textWidth = 0.87 * page.w;
+  // Comments and summaries, inside the frames as the pictures are.
+  const double textWidth = page.legend.Right() - 0.06 * page.w;
   std::vector<TextBlock> blocks;
   if (printed.includeGraphComment && !Trim(printed.graphComment).empty())
     blocks.push_back({{}, nullptr, Wrap(Q(printed.graphComment), hm, textWidth)});
@@ -509,6 +534,7 @@ int PrintGraphPages(QPagedPaintDevice& device, const Graph& graph, const GraphVi
     for (BlockPlace& place : places) place.page += firstPage;
     int onPage = 0;
     const auto lefts = SummaryColumnLefts(page.w);
+    const QFont summaryFont = SummaryFont(headerFont, blocks, lefts, page.legend.Right(), &device);
     for (size_t i = 0; i < blocks.size(); ++i) {
       const BlockPlace& place = places[i];
       while (onPage < place.page) {
@@ -528,11 +554,13 @@ int PrintGraphPages(QPagedPaintDevice& device, const Graph& graph, const GraphVi
         y += hm.height();
       }
       if (b.summary) {
+        p.setFont(summaryFont);
         for (int r = 0; r < 3; ++r) {
           for (int c = 1; c <= 12; ++c)
             p.drawText(QPointF(lefts[static_cast<size_t>(c - 1)], y), Q(b.summary->Line(c, r)));
           y += hm.height();
         }
+        p.setFont(headerFont);
       }
       if (!b.lines.empty() && b.summary)
         p.drawLine(QPointF(0.06 * page.w, y - hm.ascent()), QPointF(0.9 * page.w, y - hm.ascent()));

@@ -314,10 +314,12 @@ void NewTestWindow::Start() {
 }
 
 bool RunNewTest(QWidget* parent, AppContext& ctx) {
+  bool savedAs = false;
   switch (AskBeforeNew(ctx)) {
     case BeforeNew::Stop: return false;
     case BeforeNew::SaveAsFirst:
       if (!RunSaveAs(parent, ctx)) return false;
+      savedAs = true;
       break;
     case BeforeNew::OpenWindow: break;
   }
@@ -326,7 +328,9 @@ bool RunNewTest(QWidget* parent, AppContext& ctx) {
   w.SetAssignHook([&ctx](NewTestWindow& window) {
     if (auto number = AssignCamNumber(&window, ctx)) window.SetAssignedCamNumber(Q(*number));
   });
-  return w.exec() == QDialog::Accepted;
+  // Saved under a new name first: the main screen shows that name even when
+  // the New Test window is then closed.
+  return w.exec() == QDialog::Accepted || savedAs;
 }
 
 }  // namespace lobrix::ui

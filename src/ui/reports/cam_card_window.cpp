@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -32,6 +33,8 @@ CamCardWindow::CamCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent)
   setAutoFillBackground(false);
   print_ = new QPushButton("Print", this);
   print_->setObjectName("cmdPrint");
+  // The card itself takes the keys when the button does not have them.
+  setFocusPolicy(Qt::StrongFocus);
   connect(print_, &QPushButton::clicked, this, [this] { Print(); });
   resize(Pixels(kCardWidth), Pixels(kCardHeight));
   PlaceButton();
@@ -96,6 +99,14 @@ void CamCardWindow::changeEvent(QEvent* event) {
     return;
   }
   Rebuild();
+}
+
+void CamCardWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void CamCardWindow::PlaceButton() {

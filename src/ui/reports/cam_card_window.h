@@ -28,6 +28,8 @@ class CamCardWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Esc closes the card; it reaches here from the Print button too.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void PlaceButton();

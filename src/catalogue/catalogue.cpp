@@ -165,7 +165,7 @@ const char* UnitName(bool metric) { return metric ? "mm" : "in"; }
 
 // Messages of a read or an analysis are kept, never shown: the catalogue
 // reads in the background.
-class QuietDialogs : public Dialogs {
+class QuietDialogs : public SilentDialogs {
  public:
   void Message(const std::string& text, const std::string&) override { messages.push_back(text); }
   Answer Question(const std::string& text, const std::string&, QuestionButtons, Answer defaultAnswer,
@@ -173,13 +173,6 @@ class QuietDialogs : public Dialogs {
     messages.push_back(text);
     return defaultAnswer;
   }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
   std::vector<std::string> messages;
 };
 

@@ -561,6 +561,11 @@ void MainWindow::BindAll(const RefreshResult& r) {
   away_ = CurrentPlace();
   binding_ = true;
   setWindowTitle(QString::fromStdString(MainTitle(ctx_.run, ctx_.test.testName)));
+  // Save, Save As and their keys follow whether a test is loaded at every
+  // refresh, not only when the File menu opens: Ctrl+S and Ctrl+A work
+  // right after a test is opened.
+  for (const char* name : {"mnuSave", "mnuSaveAs", "mnuSaveVolume"})
+    if (auto* action = findChild<QAction*>(name)) action->setEnabled(ctx_.run.testLoaded);
   // Record and its key F5 belong to a test measured with the electronics.
   if (auto* record = findChild<QAction*>("mnuRecord")) {
     record->setVisible(r.showRecordCommand);

@@ -14,6 +14,7 @@
 #include "files/library.h"
 #include "shell/library_flow.h"
 #include "shell/startup.h"
+#include "support/library_shop.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "ui/library/find_tests_window.h"
@@ -22,19 +23,7 @@
 namespace lobrix {
 namespace {
 
-struct Shop {
-  TempDir home;
-  std::string root = home.Path("lobrix");
-  ScriptedDialogs dialogs;
-  FakeClock clock;
-  std::unique_ptr<AppContext> ctx;
-  Shop() {
-    EXPECT_EQ(PrepareProgramFolder(root, LOBRIX_INSTALL_DATA), "");
-    ctx = std::make_unique<AppContext>(ProgramFolder(root), dialogs, clock);
-    EXPECT_TRUE(OpenTestPath(*ctx, LibraryPath(ctx->folder, "EXAMPLES", "SBC-HAND")));
-    dialogs.Clear();
-  }
-};
+using Shop = LibraryShop;
 
 std::vector<std::string> Column(QTreeWidget* list, int column) {
   std::vector<std::string> out;

@@ -22,6 +22,7 @@
 #include "files/cam_numbers.h"
 #include "shell/library_flow.h"
 #include "shell/startup.h"
+#include "support/library_shop.h"
 #include "support/temp_dir.h"
 #include "ui/help/help_window.h"
 #include "ui/library/library_windows.h"
@@ -31,19 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shop {
-  TempDir home;
-  std::string root = home.Path("lobrix");
-  ScriptedDialogs dialogs;
-  FakeClock clock;
-  std::unique_ptr<AppContext> ctx;
-  Shop() {
-    EXPECT_EQ(PrepareProgramFolder(root, LOBRIX_INSTALL_DATA), "");
-    ctx = std::make_unique<AppContext>(ProgramFolder(root), dialogs, clock);
-    ctx->prefs.folderTerm = "Customer";
-    EXPECT_TRUE(OpenTestPath(*ctx, LibraryPath(ctx->folder, "EXAMPLES", "SBC-HAND")));
-    dialogs.Clear();
-  }
+struct Shop : LibraryShop {
   std::vector<std::string> Lines(QListWidget* list) const {
     std::vector<std::string> out;
     for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());

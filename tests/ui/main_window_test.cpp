@@ -489,6 +489,23 @@ TEST(MainWindowKeys, CtrlXIsExitInEveryTextBox) {
   EXPECT_EQ(d.window->CommentBox()->toPlainText(), "Ground on the old grinder");
 }
 
+TEST(MainWindowKeys, CtrlSAndCtrlAWorkRightAfterATestIsOpened) {
+  // Save and Save As were enabled only when the File menu opened: after
+  // starting without a test and opening one, their keys did nothing until
+  // the menu had been looked at.
+  Desktop d;
+  d.dialogs.ExpectQuestion("Do you want to load the test", Answer::No);
+  d.Start();
+  auto* file = d.window->findChild<QMenu*>("mnuFile");
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();  // looked at with no test: nothing to save
+  for (const char* name : {"mnuSave", "mnuSaveAs"}) EXPECT_FALSE(d.window->findChild<QAction*>(name)->isEnabled());
+  ASSERT_TRUE(ReadTest(*d.ctx, ReadMode::Named, std::string(LOBRIX_INSTALL_DATA) + "/camdata/EXAMPLES/SBC-HAND").Ok());
+  d.ctx->run.testLoaded = true;
+  d.window->Refresh();
+  for (const char* name : {"mnuSave", "mnuSaveAs"}) EXPECT_TRUE(d.window->findChild<QAction*>(name)->isEnabled()) << name;
+}
+
 // The grid, the cam number, the comments and the tabs without a mouse.
 TEST(MainWindowKeys, KeyboardPath) {
   Desktop d;

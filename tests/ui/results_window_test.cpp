@@ -154,6 +154,29 @@ TEST(ResultsWindow, PrintOptionsNotesFollowTheChoicesAndAreKept) {
   EXPECT_DOUBLE_EQ(options.worksheetStep, 4);
 }
 
+TEST(ResultsWindow, EnterPressesTheFocusedButtonOfThePrintOptions) {
+  PrintOptions options;
+  int reports = 0, worksheets = 0;
+  ui::PrintOptionsDialog dialog(nullptr, options, {2, 4, 5}, 4, "0-360",
+                                {[&](QWidget*) { ++reports; }, [&](QWidget*) { ++worksheets; }});
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  for (const char* name : {"cmdPrintReport", "cmdPrintWorksheet"}) {
+    auto* button = dialog.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(worksheets, 1);
+  // Enter on a switch presses nothing.
+  auto* comments = dialog.findChild<QCheckBox*>("chkComments");
+  comments->setFocus();
+  QTest::keyClick(comments, Qt::Key_Return);
+  EXPECT_EQ(reports + worksheets, 2);
+  dialog.reject();
+}
+
 TEST(ResultsWindow, LandscapeAskedAndCancelledCommentStopBeforePrinting) {
   ReportDesk d;
   ui::ResultsWindow w(nullptr, *d.ctx,

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,17 @@ QPushButton* Button(QWidget* parent, const char* text, const char* name) {
 }  // namespace
 
 // ---- PrntOptns -------------------------------------------------------------------
+
+// Enter presses the button that has the focus, as Space does; on a switch it
+// presses nothing.
+void PrintOptionsDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, PrintOptions& options, const std::vector<double>& steps,
                                        double testStep, const std::string& wheelTypeName, Actions actions)

@@ -37,6 +37,7 @@ class PrintOptionsDialog : public QDialog {
 
  protected:
   void done(int r) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ReadBack();

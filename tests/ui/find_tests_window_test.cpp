@@ -3,6 +3,8 @@
 // duration range and as similar to the current test, and one opened.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,23 @@ TEST(FindTestsWindow, FindsTheExamplesByCamNumberDurationAndSimilarity) {
   Click(w, "cmdOpen");
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(s.ctx->test.testName, "SBC-V8");
+}
+
+TEST(FindTestsWindow, EveryFieldIsReachedByTheAltKeyOfItsLabel) {
+  // The range rows' labels led to a box holder that takes no focus, so
+  // Alt+L, Alt+D and Alt+E did nothing; Alt+O was both Operator and Open.
+  Shop s;
+  ui::FindTestsWindow w(*s.ctx);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_C, "txtCamNumber"}, {Qt::Key_L, "txtLiftMin"},
+                                                  {Qt::Key_D, "txtDurationMin"}, {Qt::Key_E, "txtLsaMin"},
+                                                  {Qt::Key_K, "cboKind"}, {Qt::Key_P, "txtOperator"}};
+  for (const auto& [key, name] : keys) {
+    QTest::keyClick(&w, key, Qt::AltModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+  }
 }
 
 TEST(FindTestsWindow, TheOpenWindowHasAFindButtonForOpeningOnly) {

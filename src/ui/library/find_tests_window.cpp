@@ -40,6 +40,13 @@ QWidget* Pair(QWidget* owner, QLineEdit* min, QLineEdit* max) {
   return w;
 }
 
+// A range row: its label (and its Alt key) leads to the first box.
+void AddRangeRow(QFormLayout* form, QWidget* owner, const char* caption, QLineEdit* min, QLineEdit* max) {
+  auto* label = new QLabel(caption, owner);
+  label->setBuddy(min);
+  form->addRow(label, Pair(owner, min, max));
+}
+
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
@@ -67,7 +74,7 @@ FindTestsWindow::FindTestsWindow(AppContext& ctx, QWidget* parent) : QDialog(par
   left->addRow("Comment &words:", words_);
   left->addRow("Tested &since:", since_);
   left->addRow("Tested &until:", until_);
-  left->addRow("&Operator:", operator_);
+  left->addRow("O&perator:", operator_);  // Alt+O is Open
 
   kind_ = new QComboBox(this);
   kind_->setObjectName("cboKind");
@@ -82,10 +89,10 @@ FindTestsWindow::FindTestsWindow(AppContext& ctx, QWidget* parent) : QDialog(par
   lsaMin_ = Field(this, "txtLsaMin", 80);
   lsaMax_ = Field(this, "txtLsaMax", 80);
   right->addRow("Lobe &kind:", kind_);
-  right->addRow("&Lift:", Pair(this, liftMin_, liftMax_));
-  right->addRow("&Duration:", Pair(this, durationMin_, durationMax_));
+  AddRangeRow(right, this, "&Lift:", liftMin_, liftMax_);
+  AddRangeRow(right, this, "&Duration:", durationMin_, durationMax_);
   right->addRow("Duration &height:", height_);
-  right->addRow("Lobe s&eparation:", Pair(this, lsaMin_, lsaMax_));
+  AddRangeRow(right, this, "Lobe s&eparation:", lsaMin_, lsaMax_);
   fields->addLayout(left, 1);
   fields->addLayout(right, 1);
   top->addLayout(fields);

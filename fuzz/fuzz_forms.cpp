@@ -19,19 +19,6 @@ using namespace lobrix;
 
 namespace {
 
-class SilentDialogs : public Dialogs {
- public:
-  void Message(const std::string&, const std::string&) override {}
-  Answer Question(const std::string&, const std::string&, QuestionButtons, Answer a) override { return a; }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickFromList(const std::string&, const std::string&, const std::vector<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
-};
-
 const std::string& Root() {
   static const std::string root = [] {
     std::string dir = (std::filesystem::temp_directory_path() / ("lobrix-fuzz-forms-" + std::to_string(::getpid())))

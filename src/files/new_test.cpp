@@ -17,7 +17,6 @@ constexpr int kEncoderMenu = 5;
 // The smallest degree-step index whose readings are coarse enough to be
 // left unsmoothed (8 degrees).
 constexpr int kCoarseStepIndex = 4;
-constexpr int kSolidLifterIndex = 4;
 constexpr int kMenu3LastItem = 39;
 // Menus 1 and 2, the report options and the quick summary, are global
 // indexes 0 to 19.

@@ -436,6 +436,12 @@ void CreateSchema(sqlite3* db, bool metric) {
   Exec(db, "COMMIT");
 }
 
+// The lift unit the stored figures are in ("in" or "mm"); empty when unset.
+std::string StoredUnit(sqlite3* db) {
+  Statement unit(db, "SELECT value FROM meta WHERE key = 'unit'");
+  return unit.Step() ? unit.Text(0) : std::string();
+}
+
 sqlite3* OpenFile(const std::string& file, std::string& problem) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
@@ -681,8 +687,7 @@ std::optional<Catalogue> Catalogue::Open(const ProgramFolder& folder, const Pref
     if (state == FileState::Empty) CreateSchema(c.db_, prefs.metric);
     // Figures are stored in the lift unit of the preferences: another unit
     // reads every test again.
-    Statement unit(c.db_, "SELECT value FROM meta WHERE key = 'unit'");
-    if (!unit.Step() || unit.Text(0) != UnitName(prefs.metric)) {
+    if (StoredUnit(c.db_) != UnitName(prefs.metric)) {
       Transaction tx(c.db_);
       Exec(c.db_, "DELETE FROM tests; DELETE FROM unreadable;");
       Statement set(c.db_, "INSERT OR REPLACE INTO meta(key, value) VALUES ('unit', ?1)");
@@ -838,10 +843,10 @@ void Catalogue::NoteFileChanged(const ProgramFolder& folder, const Preferences& 
   if (StateOf(c.db_) != FileState::Usable) return;
   try {
     Exec(c.db_, "PRAGMA foreign_keys = ON");
-    Statement unit(c.db_, "SELECT value FROM meta WHERE key = 'unit'");
-    if (!unit.Step() || unit.Text(0) != UnitName(prefs.metric)) return;
+    if (StoredUnit(c.db_) != UnitName(prefs.metric)) return;
     c.UpdateFile(path);
   } catch (const std::exception&) {
+    // Best-effort: the next refresh finds the file by its size and time.
   }
 }
 

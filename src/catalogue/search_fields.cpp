@@ -45,6 +45,10 @@ bool ParseFigureRange(const std::string& min, const std::string& max, FigureRang
   return true;
 }
 
+SearchOrder DefaultOrder(const SearchRequest& r) {
+  return r.lift.Given() || r.duration.Given() || r.lobeSeparation.Given() ? SearchOrder::Closeness : SearchOrder::Date;
+}
+
 std::optional<SearchRequest> RequestFromFields(const SearchFields& f, std::string& problem) {
   problem.clear();
   SearchRequest r;
@@ -77,7 +81,7 @@ std::optional<SearchRequest> RequestFromFields(const SearchFields& f, std::strin
     }
   }
   r.height = f.height;
-  if (r.lift.Given() || r.duration.Given() || r.lobeSeparation.Given()) r.order = SearchOrder::Closeness;
+  r.order = DefaultOrder(r);
   return r;
 }
 

@@ -25,6 +25,9 @@ struct SearchFields {
 // text given is no plain number or the minimum lies above the maximum.
 bool ParseFigureRange(const std::string& min, const std::string& max, FigureRange& range);
 
+// A search with a range given is ordered by closeness, else newest first.
+SearchOrder DefaultOrder(const SearchRequest& request);
+
 // The request, sorted by closeness when a range is given (else newest
 // first); empty with `problem` naming the field that does not read, e.g.
 // "Since: 10/45/26 is no date (month-day-year, or year-month-day)".

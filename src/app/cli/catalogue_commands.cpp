@@ -107,7 +107,7 @@ int Find(const ProgramFolder& folder, const std::vector<std::string>& args, std:
       return 1;
     }
   }
-  if (r.lift.Given() || r.duration.Given() || r.lobeSeparation.Given()) r.order = SearchOrder::Closeness;
+  r.order = DefaultOrder(r);
 
   Preferences prefs;
   ReadPreferences(folder, prefs);
